@@ -1,0 +1,143 @@
+#include "app/form.h"
+
+#include "app/art.h"
+#include "app/bmp_file.h"
+#include "app/panes.h"
+#include "app/title_menu.h"
+#include "core/game_state.h"
+#include "core/play_field.h"
+#include "core/stage_start.h"
+#include "editor/record.h"
+#include "menu/block_menu.h"
+#include "stages/select_screen.h"
+#include "stages/stage_file.h"
+
+namespace {
+
+bool quitRequested = false;
+
+void LoadArt(Surface& surface, const char* path) {
+    surface = CreateSurface(0, 0);
+    LoadBitmapFile(surface, path);
+}
+
+// Runs one handler; a file error escaping it reaches the error box and ends only that handler.
+template <typename F>
+void RunHandler(F handler) {
+    try {
+        handler();
+    } catch (const BitmapError& e) {
+        CurrentPlatform().ShowErrorBox(e.what());
+    }
+    CurrentPlatform().Present();
+}
+
+}  // namespace
+
+void InitGame() {
+    auto& g = GameState;
+    LoadArt(g.workField, art::kLayout);
+    LoadArt(g.layoutSheet, art::kLayout);
+    LoadArt(g.blockSheet, art::kBlock);
+    LoadArt(g.emptyBlockSheet, art::kEmptyBlock);
+    LoadArt(g.miscSheet, art::kMisc);
+    LoadArt(g.digitSheet, art::kDigits);
+    LoadArt(g.clearSheet, art::kClear);
+    LoadArt(g.titleSheet, art::kTitle);
+
+    SetCopyMode(ImageMain, SRCCOPY);
+    CopyRegion(ImageMain, Rect{0, 0, 364, 390}, g.workField, Rect{0, 0, 364, 390});
+    DrawBlockMenu();
+    g.thumbSheet = CreateSurface(312, 280);
+    g.stageImage = CreateSurface(0, 0);
+    DrawTitleScreen();
+    LoadStageFile(art::kStages);
+    g.currentStage = 0;
+    g.mode = ModePlay;
+    StartStage();
+    HidePane(ImageTitle);
+    ShowPane(ImageMain);
+    ShowPane(ImageBlockMenu);
+}
+
+void FormDestroy() {
+    auto& g = GameState;
+    for (Surface* s : {&g.workField, &g.layoutSheet, &g.blockSheet, &g.emptyBlockSheet, &g.miscSheet,
+                       &g.digitSheet, &g.thumbSheet, &g.stageImage, &g.clearSheet, &g.titleSheet})
+        *s = Surface{};
+}
+
+void ImageMainMouseMove(std::int32_t X, std::int32_t Y) {
+    switch (GameState.mode) {
+    case ModePlay:
+    case ModeEditBuild:
+        MoveGhost(X, Y);
+        break;
+    case ModeStageSelect:
+    case ModeEditSlot:
+        SelectMouseMove(X, Y);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImageMainMouseDown(MouseButton Button, std::int32_t X, std::int32_t Y) {
+    const std::int32_t mode = GameState.mode;
+    if (mode == ModeStageSelect || mode == ModeEditSlot) {
+        if (Button == MouseButton::Left) SelectMouseDown(X, Y);
+        return;
+    }
+    if (mode == ModeEditRecord) {
+        if (Button == MouseButton::Left) RecordPiece(X / 26 + 1, Y / 26 + 1);
+        return;
+    }
+    if (mode == ModePlay || mode == ModeEditBuild) FieldMouseDown(Button, X, Y);
+}
+
+void ImageMainDblClick() {
+    if (GameState.mode == ModeStageSelect) LeaveStageSelect();
+}
+
+void ImageBlockMenuMouseDown(MouseButton Button, std::int32_t X, std::int32_t Y) { BlockMenuPress(Button, X, Y); }
+
+void ImageTitleMouseMove(std::int32_t X, std::int32_t Y) { TitleMouseMove(X, Y); }
+
+void ImageTitleMouseDown(MouseButton, std::int32_t, std::int32_t) { TitleMouseDown(); }
+
+void DispatchMouseMove(std::int32_t x, std::int32_t y) {
+    Pane* pane = PaneAt(x, y);
+    if (!pane) return;
+    const std::int32_t px = x - pane->left, py = y - pane->top;
+    RunHandler([&] {
+        if (pane == &ImageMain)
+            ImageMainMouseMove(px, py);
+        else if (pane == &ImageTitle)
+            ImageTitleMouseMove(px, py);
+    });
+}
+
+void DispatchMouseDown(MouseButton button, std::int32_t x, std::int32_t y) {
+    Pane* pane = PaneAt(x, y);
+    if (!pane) return;
+    const std::int32_t px = x - pane->left, py = y - pane->top;
+    RunHandler([&] {
+        if (pane == &ImageMain)
+            ImageMainMouseDown(button, px, py);
+        else if (pane == &ImageBlockMenu)
+            ImageBlockMenuMouseDown(button, px, py);
+        else
+            ImageTitleMouseDown(button, px, py);
+    });
+}
+
+void DispatchMouseUp(MouseButton, std::int32_t, std::int32_t) {}  // no pane handles releases
+
+void DispatchDblClick(std::int32_t x, std::int32_t y) {
+    if (PaneAt(x, y) != &ImageMain) return;
+    RunHandler([] { ImageMainDblClick(); });
+}
+
+void RequestQuit() { quitRequested = true; }
+bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }

@@ -1,0 +1,79 @@
+#include "app/title_menu.h"
+
+#include "app/form.h"
+#include "app/panes.h"
+#include "app/platform/platform.h"
+#include "core/game_state.h"
+#include "core/stage_start.h"
+#include "editor/build.h"
+#include "menu/block_menu.h"
+#include "stages/stage_file.h"
+
+namespace {
+
+Rect ItemRect(std::int32_t left, std::int32_t i) {
+    return Rect{left, 133 + 33 * i, left + 82, 158 + 33 * i};
+}
+constexpr std::int32_t kMenuColumn = 277;
+constexpr std::int32_t kNormalColumn = 167;
+constexpr std::int32_t kHighlightColumn = 387;
+
+void ShowGameScreen() {
+    HidePane(ImageTitle);
+    ShowPane(ImageMain);
+    ShowPane(ImageBlockMenu);
+}
+
+void StartPlay() {
+    GameState.mode = ModePlay;
+    DrawBlockMenu();
+    StartStage();
+    ShowGameScreen();
+}
+
+}  // namespace
+
+void TitleMouseMove(std::int32_t X, std::int32_t Y) {
+    auto& g = GameState;
+    const std::int32_t p = g.titleHover;
+    g.titleHover = 0;
+    SetCopyMode(ImageTitle, SRCCOPY);
+    if (X >= 277 && X <= 359)
+        for (std::int32_t i = 1; i <= 5; ++i)
+            if (Y >= 133 + 33 * i && Y <= 158 + 33 * i) {
+                g.titleHover = i;
+                break;
+            }
+    if (p != 0) CopyRegion(ImageTitle, ItemRect(kMenuColumn, p), g.titleSheet, ItemRect(kNormalColumn, p));
+    if (const std::int32_t h = g.titleHover; h != 0)
+        CopyRegion(ImageTitle, ItemRect(kMenuColumn, h), g.titleSheet, ItemRect(kHighlightColumn, h));
+}
+
+void TitleMouseDown() {
+    switch (GameState.titleHover) {
+    case 1:
+        StartPlay();
+        break;
+    case 2:
+        EnterEditBuild();
+        break;
+    case 3: {
+        const auto path = CurrentPlatform().RunOpenDialog();
+        if (!path) return;
+        LoadStageFile(*path);  // a refused file ends the press here, changing nothing
+        StartPlay();
+        break;
+    }
+    case 4: {
+        const auto path = CurrentPlatform().RunSaveDialog();
+        if (!path) return;
+        SaveStageFile(*path);
+        break;
+    }
+    case 5:
+        RequestQuit();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,5 @@
+#include "core/game_state.h"
+
+GameStateRecord GameState;
+
+void ResetGameState() { GameState = GameStateRecord{}; }

@@ -1,0 +1,90 @@
+// The one global game record that every handler reads and writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "app/surface.h"
+
+enum Mode : std::int32_t {
+    ModePlay = 0,
+    ModeStageSelect = 1,
+    ModeEditBuild = 2,
+    ModeEditSlot = 3,
+    ModeEditRecord = 4,
+};
+
+constexpr int kStageCount = 30;
+constexpr int kPieceCount = 19;
+constexpr int kMoveCount = 39;   // the most pieces a 156-cell field can hold
+constexpr int kGridColumns = 18; // grid x 0..17
+constexpr int kGridRows = 19;    // grid y 0..18
+constexpr int kOccupancyRows = 19;
+constexpr int kFieldRows = 13;
+constexpr int kFieldColumns = 12;
+
+using Grid = std::array<std::array<std::int32_t, kGridRows>, kGridColumns>;  // [gx][gy]
+
+// The frame template: frame bits of every occupancy row.
+constexpr std::array<std::int32_t, kOccupancyRows> frameRows = {
+    0x3FFFF, 0x3FFFF, 0x3FFFF, 0x38007, 0x38007, 0x38007, 0x38007,
+    0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007,
+    0x38007, 0x38007, 0x3FFFF, 0x3FFFF, 0x3FFFF};
+
+struct GameStateRecord {
+    std::int32_t mode = ModePlay;
+    std::int32_t currentStage = 0;
+
+    // Field model.
+    std::array<std::int32_t, kOccupancyRows> occupancy = frameRows;
+    Grid cellPiece{};
+    Grid cellAnchorX{};
+    Grid cellAnchorY{};
+    std::array<std::int32_t, kPieceCount> stock{};
+    std::int32_t placedCount = 0;
+    std::int32_t requiredCount = 0;
+    std::int32_t heldPiece = 0;
+    std::int32_t handEmpty = 0;
+    std::array<std::int32_t, kMoveCount> movePiece{};
+    std::array<std::int32_t, kMoveCount> moveX{};
+    std::array<std::int32_t, kMoveCount> moveY{};
+    std::array<std::int32_t, kPieceCount> savedStock{};
+
+    std::int32_t ghostX = 0;
+    std::int32_t ghostY = 0;
+    std::int32_t hintsLeft = 0;
+
+    // Stage tables decoded from the stage image.
+    std::array<std::array<std::int32_t, kPieceCount>, kStageCount> stageStock{};
+    std::array<std::int32_t, kStageCount> stageTotal{};
+    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintPiece{};
+    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintX{};
+    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintY{};
+
+    std::int32_t titleHover = 0;
+
+    // The ten surfaces, numbered 30..39 in this order.
+    Surface workField;
+    Surface layoutSheet;
+    Surface blockSheet;
+    Surface emptyBlockSheet;
+    Surface miscSheet;
+    Surface digitSheet;
+    Surface thumbSheet;
+    Surface stageImage;
+    Surface clearSheet;
+    Surface titleSheet;
+
+    // The field rows r = 0..12 are occupancy rows 3..15: the same storage, not a copy,
+    // so the editor's wall edits are the occupancy the fit test sees.
+    std::span<std::int32_t, kFieldRows> wallRows() {
+        return std::span<std::int32_t, kFieldRows>(occupancy.data() + 3, kFieldRows);
+    }
+};
+
+extern GameStateRecord GameState;
+
+// Puts the record back to its start-of-program state (zeros, frame in occupancy,
+// surfaces released). Tests use it to start from a clean slate.
+void ResetGameState();

@@ -1,0 +1,56 @@
+#include "core/stage_start.h"
+
+#include "app/panes.h"
+#include "core/counters.h"
+#include "core/game_state.h"
+
+std::int32_t HintCount(std::int32_t s) {
+    std::int32_t n = 0;
+    while (n < kMoveCount && GameState.hintX[s][n] != 0) ++n;
+    return n;
+}
+
+void StartStage() {
+    auto& g = GameState;
+    g.ghostX = 156;
+    g.ghostY = 156;
+    g.handEmpty = 1;
+    g.placedCount = 0;
+
+    SetCopyMode(g.workField, SRCCOPY);
+    CopyRegion(g.workField, Rect{0, 0, 374, 390}, g.layoutSheet, Rect{0, 0, 374, 390});
+
+    const bool play = g.mode == ModePlay;
+    auto wallRows = g.wallRows();
+    for (std::int32_t r = 0; r < kFieldRows; ++r) {
+        if (!play) {
+            wallRows[r] = 0;
+            continue;
+        }
+        const std::int32_t v =
+            static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) & kWallRowMask;
+        wallRows[r] = v;
+        WalkWallBits(v, [&](std::int32_t c) {
+            CopyRegion(g.workField, Rect{26 * c + 26, 26 * r + 26, 26 * c + 52, 26 * r + 52}, g.workField,
+                       Rect{0, 0, 26, 26});
+        });
+    }
+
+    for (std::int32_t i = 0; i < kOccupancyRows; ++i) {
+        g.stock[i] = play ? g.stageStock[g.currentStage][i] : 40;
+        DrawStockCount(i, g.stock[i]);
+        g.occupancy[i] |= frameRows[i];
+        for (std::int32_t x = 0; x < kGridColumns; ++x) {
+            g.cellPiece[x][i] = 0;
+            g.cellAnchorX[x][i] = 0;
+            g.cellAnchorY[x][i] = 0;
+        }
+    }
+
+    g.requiredCount = play ? g.stageTotal[g.currentStage] : 99;
+    g.hintsLeft = HintCount(g.currentStage);
+    if (play) DrawHintCount(g.hintsLeft);
+
+    SetCopyMode(ImageMain, SRCCOPY);
+    CopyRegion(ImageMain, Rect{0, 0, 374, 390}, g.workField, Rect{0, 0, 374, 390});
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Plays the next recorded step of the current stage's solution.
+void PlayHintStep();

@@ -1,0 +1,55 @@
+#include "stages/stage_file.h"
+
+#include <utility>
+
+#include "app/bmp_file.h"
+#include "core/game_state.h"
+#include "core/stage_start.h"
+#include "stages/stage_image.h"
+
+void DrawThumbnailWalls(std::int32_t s, const std::int32_t rows[13]) {
+    const std::int32_t c = s % 6, q = s / 6;
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        WalkWallBits(rows[r], [&](std::int32_t k) {
+            FillBox(GameState.thumbSheet,
+                    Rect{52 * c + 2 + 4 * k, 56 * q + 2 + 4 * r, 52 * c + 6 + 4 * k, 56 * q + 6 + 4 * r},
+                    0x646464);
+        });
+}
+
+void RedrawThumbnail(std::int32_t s) {
+    const std::int32_t c = s % 6, q = s / 6;
+    FillBox(GameState.thumbSheet, Rect{52 * c + 2, 56 * q + 2, 52 * c + 50, 56 * q + 54}, 0);
+    DrawThumbnailWalls(s, GameState.wallRows().data());
+}
+
+void LoadStageFile(const std::string& path) {
+    auto& g = GameState;
+    // Read into a spare surface first: a refused file must leave the stages as they were.
+    Surface loaded;
+    LoadBitmapFile(loaded, path);
+    if (loaded.width < kStageImageWidth || loaded.height < kStageImageHeight)
+        throw BitmapError("\"" + path + "\" is not a stage file: its picture is " +
+                          std::to_string(loaded.width) + " x " + std::to_string(loaded.height) +
+                          " pixels, and a stage file needs at least 30 x 71");
+    g.stageImage.width = loaded.width;
+    g.stageImage.height = loaded.height;
+    g.stageImage.pixels = std::move(loaded.pixels);
+    ++g.stageImage.version;
+
+    SetCopyMode(g.thumbSheet, SRCCOPY);
+    for (std::int32_t c = 0; c < 6; ++c)
+        for (std::int32_t q = 0; q < 5; ++q)
+            CopyRegion(g.thumbSheet, Rect{52 * c, 56 * q, 52 * c + 52, 56 * q + 56}, g.miscSheet,
+                       Rect{104, 0, 156, 56});
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        std::int32_t v[kFieldRows];
+        for (std::int32_t r = 0; r < kFieldRows; ++r)
+            v[r] = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r)) & kWallRowMask;
+        DrawThumbnailWalls(s, v);
+        DecodeStageStock(s);
+    }
+    DecodeHintSteps();
+}
+
+void SaveStageFile(const std::string& path) { SaveBitmapFile(GameState.stageImage, path); }

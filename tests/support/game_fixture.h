@@ -1,0 +1,60 @@
+// A headless game with small synthetic art, for tests that drive the real handlers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/panes.h"
+#include "app/platform/headless_platform.h"
+#include "core/game_state.h"
+
+// One stage as a test writes it: walls as 13 rows of 12 chars ('#' wall), stock per
+// piece, hint steps in play order (first placed first).
+struct StageData {
+    std::array<const char*, 13> walls{};
+    std::array<std::int32_t, 19> stock{};
+    struct Step {
+        std::int32_t piece, gx, gy;
+    };
+    std::vector<Step> hints;
+};
+
+// Wall row value of a 12-char row.
+std::int32_t WallRowValue(const char* row);
+
+// A 30 x 71 stage image holding the given stages in columns 0.. (others empty).
+Surface MakeStageImage(const std::vector<StageData>& stages);
+
+// Fills the art surfaces of GameState with distinct synthetic pictures.
+void MakeSyntheticArt();
+
+// The art surfaces written as the seven files plus a stage file into dir/bmp/.
+void WriteSyntheticArtFiles(const std::string& dir, const Surface& stageImage);
+
+std::string MakeTempDir();
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Puts these stages into the stage image (through a real stage file) and starts stage 0.
+    void LoadStages(const std::vector<StageData>& stages);
+
+    // Pointer events in pane coordinates, through the same dispatch as the window.
+    void MoveMain(std::int32_t x, std::int32_t y);
+    void PressMain(MouseButton b, std::int32_t x, std::int32_t y);
+    void PressMenu(MouseButton b, std::int32_t x, std::int32_t y);
+    // Presses at the centre of field cell (gx, gy).
+    void PressCell(MouseButton b, std::int32_t gx, std::int32_t gy);
+    void PickFromMenu(std::int32_t k);
+
+    HeadlessPlatform platform;
+    std::string tempDir;
+};
+
+// The five field-model invariants that hold while playing or building.
+::testing::AssertionResult FieldInvariantsHold();
