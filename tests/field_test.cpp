@@ -60,9 +60,9 @@ TEST_F(FieldTest, LiftingThroughAnyCellRestoresTheModelExactly) {
             LiftPiece(gx, gy);
             EXPECT_EQ(GameState.heldPiece, k);
             EXPECT_EQ(GameState.occupancy, occupancy) << "piece " << k << " via " << gx << "," << gy;
-            EXPECT_EQ(GameState.cellPiece, cells);
-            EXPECT_EQ(GameState.cellAnchorX, ax);
-            EXPECT_EQ(GameState.cellAnchorY, ay);
+            EXPECT_TRUE(GameState.cellPiece == cells);
+            EXPECT_TRUE(GameState.cellAnchorX == ax);
+            EXPECT_TRUE(GameState.cellAnchorY == ay);
             GameState.placedCount -= 1;  // as the field press does
         }
         EXPECT_TRUE(FieldInvariantsHold()) << "piece " << k;
@@ -72,9 +72,9 @@ TEST_F(FieldTest, LiftingThroughAnyCellRestoresTheModelExactly) {
 TEST_F(FieldTest, LiftRestoresTheEmptyFieldArtOutsideTheRecorder) {
     const Surface before = GameState.workField;
     PlacePiece(9, 6, 6);
-    EXPECT_NE(GameState.workField.pixels, before.pixels);
+    EXPECT_FALSE(GameState.workField.pixels == before.pixels);
     LiftPiece(6, 7);
-    EXPECT_EQ(GameState.workField.pixels, before.pixels);
+    EXPECT_TRUE(GameState.workField.pixels == before.pixels);
 }
 
 TEST_F(FieldTest, LiftInTheRecorderLeavesTheOutline) {

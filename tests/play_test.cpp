@@ -45,7 +45,7 @@ TEST_F(PlayTest, PickingDrawsTheGhostAtTheLastGhostPlace) {
     MoveMain(300, 300);
     PressMain(MouseButton::Right, 300, 300);  // drop
     EXPECT_EQ(GameState.handEmpty, 1);
-    EXPECT_EQ(ImageMain.pixels, before.pixels);
+    EXPECT_TRUE(ImageMain.pixels == before.pixels);
 }
 
 TEST_F(PlayTest, PickingAPieceWithoutStockChangesNothing) {

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# One-step set-up for a fresh Debian 12 machine.
+#   tools/setup.sh play   install what is missing, build, start the game
+#   tools/setup.sh test   install what is missing, build, run the whole test suite
+#                         (plain, then under AddressSanitizer + UBSan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+PACKAGES=(
+  cmake g++ make pkg-config python3   # build
+  libsdl2-dev                          # the window
+  libgtest-dev googletest              # unit tests
+  libbenchmark-dev                     # benchmarks
+  libfreetype-dev fonts-dejavu-core    # the art generator's text
+  xvfb xdotool x11-utils imagemagick   # tests in a real window
+  zenity                               # file dialogs
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build DIR [cmake args...]
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS"
+}
+
+case "${1:-}" in
+play)
+  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  exec "$ROOT/build/kvadrel"
+  ;;
+test)
+  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
+  build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON
+  (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
+  ;;
+*)
+  echo "usage: tools/setup.sh play|test" >&2
+  exit 2
+  ;;
+esac
