@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev                          # the window
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
-  libfreetype-dev fonts-dejavu-core    # the art generator's text
+  libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   zenity                               # file dialogs
 )
