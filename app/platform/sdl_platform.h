@@ -1,0 +1,7 @@
+// The game's window on SDL2: its panes, pointer input, message boxes and file dialogs.
+#pragma once
+
+// Builds the window, runs InitGame and the event loop until the window is closed or
+// the title menu's quit item is chosen, then FormDestroy. Returns the exit status:
+// 0 also when start-up fails on an art or stage file (the error box has said why).
+int RunWindow();

@@ -1,0 +1,195 @@
+#include "app/replay.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/bmp_file.h"
+#include "app/form.h"
+#include "app/panes.h"
+#include "app/platform/headless_platform.h"
+#include "app/pointer_input.h"
+
+const char* const kReplayEventHelp =
+    "Event lines (X Y in window client pixels, 0..638 and 0..389):\n"
+    "  move X Y                      pointer motion\n"
+    "  press left|right|middle X Y   a press and its release\n"
+    "  dblclick X Y                  a left double click: press, release, double click,\n"
+    "                                press, release\n"
+    "  open PATH | open cancel       the answer the next open dialog gets\n"
+    "  save PATH | save cancel       the answer the next save dialog gets\n"
+    "  # comment, or a blank line\n"
+    "A dialog with no answer queued is cancelled; message boxes are answered OK and\n"
+    "written to standard error. Shots: DIR/0000.bmp after start-up, then one after each\n"
+    "move, press and dblclick (open, save and comments take none); none after the title\n"
+    "menu's quit item, which ends the replay.\n";
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseCoordinate(const std::string& word, std::int32_t& value) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParsePoint(const std::vector<std::string>& words, std::size_t at, ReplayEvent& e) {
+    return words.size() == at + 2 && ParseCoordinate(words[at], e.x) && ParseCoordinate(words[at + 1], e.y);
+}
+
+// What follows the keyword: the path as written, spaces and all.
+std::optional<std::string> RestOfLine(const std::string& line, const std::string& keyword) {
+    std::size_t i = line.find(keyword) + keyword.size();
+    if (i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return std::nullopt;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == line.size()) return std::nullopt;
+    return line.substr(i);
+}
+
+void Dispatch(const ReplayEvent& e) {
+    switch (e.kind) {
+    case ReplayEvent::Kind::Move:
+        DispatchMouseMove(e.x, e.y);
+        break;
+    case ReplayEvent::Kind::Press:
+        DispatchPress(e.button, 1, e.x, e.y);
+        DispatchMouseUp(e.button, e.x, e.y);
+        break;
+    case ReplayEvent::Kind::DoubleClick:
+        for (int click = 1; click <= 2; ++click) {
+            DispatchPress(MouseButton::Left, click, e.x, e.y);
+            DispatchMouseUp(MouseButton::Left, e.x, e.y);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool WriteShot(const std::string& dir, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d.bmp", number);
+    Surface shot;
+    ComposeClientArea(shot);
+    try {
+        SaveBitmapFile(shot, dir + name);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& event) {
+    event.reset();
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || words[0][0] == '#') return true;
+
+    ReplayEvent e;
+    const std::string& verb = words[0];
+    if (verb == "move") {
+        e.kind = ReplayEvent::Kind::Move;
+        if (!ParsePoint(words, 1, e)) return false;
+    } else if (verb == "press") {
+        e.kind = ReplayEvent::Kind::Press;
+        if (words.size() < 2) return false;
+        if (words[1] == "left") e.button = MouseButton::Left;
+        else if (words[1] == "right") e.button = MouseButton::Right;
+        else if (words[1] == "middle") e.button = MouseButton::Middle;
+        else return false;
+        if (!ParsePoint(words, 2, e)) return false;
+    } else if (verb == "dblclick") {
+        e.kind = ReplayEvent::Kind::DoubleClick;
+        if (!ParsePoint(words, 1, e)) return false;
+    } else if (verb == "open" || verb == "save") {
+        e.kind = verb == "open" ? ReplayEvent::Kind::OpenAnswer : ReplayEvent::Kind::SaveAnswer;
+        const std::optional<std::string> rest = RestOfLine(line, verb);
+        if (!rest) return false;
+        if (*rest != "cancel") e.path = *rest;
+    } else {
+        return false;
+    }
+    event = e;
+    return true;
+}
+
+int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
+    std::ifstream in(eventsPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
+        return 2;
+    }
+    // The whole file is checked first: a bad line stops the replay before any shot.
+    std::vector<ReplayEvent> events;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::optional<ReplayEvent> e;
+        if (!ParseReplayLine(line, e)) {
+            std::fprintf(stderr, "kvadrel: %s:%d: not an event: %s\n", eventsPath.c_str(), number, line.c_str());
+            return 2;
+        }
+        if (e) events.push_back(*e);
+    }
+    if (in.bad()) {
+        std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(shotsDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "kvadrel: cannot create the folder \"%s\": %s\n", shotsDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    HeadlessPlatform platform;
+    platform.echoBoxesToStderr = true;
+    SetCurrentPlatform(&platform);
+    ClearQuitRequest();
+    CreatePanes();
+    int status = 0;
+    try {
+        InitGame();
+    } catch (const BitmapError& e) {
+        platform.ShowErrorBox(e.what());
+        FormDestroy();
+        SetCurrentPlatform(nullptr);
+        return 0;
+    }
+    int shot = 0;
+    if (!WriteShot(shotsDir, shot++)) status = 1;
+    for (const ReplayEvent& e : events) {
+        if (status != 0) break;
+        if (e.kind == ReplayEvent::Kind::OpenAnswer) {
+            platform.QueueOpenAnswer(e.path);
+            continue;
+        }
+        if (e.kind == ReplayEvent::Kind::SaveAnswer) {
+            platform.QueueSaveAnswer(e.path);
+            continue;
+        }
+        Dispatch(e);
+        if (QuitRequested()) break;
+        if (!WriteShot(shotsDir, shot++)) status = 1;
+    }
+    FormDestroy();
+    SetCurrentPlatform(nullptr);
+    return status;
+}

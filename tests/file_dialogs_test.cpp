@@ -1,0 +1,365 @@
+// The file dialogs' child processes, argument vectors and answers, with a scripted
+// program in place of zenity and kdialog where a real one would need a display.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/platform/dialog_runner.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string MakeScratchDir() {
+    char name[] = "/tmp/kvadrel-dialogs-XXXXXX";
+    const char* d = ::mkdtemp(name);
+    return d ? d : "/tmp";
+}
+
+void WriteFile(const std::string& path, const std::string& text, bool executable = false) {
+    std::ofstream(path, std::ios::binary) << text;
+    if (executable) ::chmod(path.c_str(), 0755);
+}
+
+ChildResult Exited(int status, std::string output = "") {
+    ChildResult r;
+    r.started = true;
+    r.exited = true;
+    r.status = status;
+    r.output = std::move(output);
+    return r;
+}
+
+// Answers each run with the next scripted result and remembers what was run.
+// When the script is used up it cancels, so a dialog that asks too often ends.
+struct ScriptedRunner {
+    explicit ScriptedRunner(std::vector<ChildResult> script = {}) : answers(std::move(script)) {}
+
+    std::vector<ChildResult> answers;
+    std::vector<Args> calls;
+    std::size_t next = 0;
+
+    DialogProgramRunner Runner() {
+        return [this](const Args& argv) {
+            calls.push_back(argv);
+            if (next < answers.size()) return answers[next++];
+            ADD_FAILURE() << "a dialog more than scripted: " << argv[0] << " " << (argv.size() > 1 ? argv[1] : "");
+            return Exited(1);
+        };
+    }
+};
+
+DialogTools Zenity(bool legacy, unsigned long parent = 0) {
+    DialogTools t;
+    t.program = DialogProgram::Zenity;
+    t.legacyZenity = legacy;
+    t.confirmsOverwrite = true;
+    t.parentWindow = parent;
+    return t;
+}
+
+DialogTools Kdialog(unsigned long parent = 0) {
+    DialogTools t;
+    t.program = DialogProgram::Kdialog;
+    t.confirmsOverwrite = true;
+    t.parentWindow = parent;
+    return t;
+}
+
+class ScratchDirTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeScratchDir(); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+// ---- the child process ------------------------------------------------------------
+
+TEST(RunChildProcessTest, PassesArgumentsUnchangedWithoutAShell) {
+    const Args argv = {"printf", "[%s][%s][%s]", "my stage 'one\".bmp", "ステージ é", "$HOME `x` *"};
+    const ChildResult r = RunChildProcess(argv, {}, nullptr);
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "[my stage 'one\".bmp][ステージ é][$HOME `x` *]");
+}
+
+TEST(RunChildProcessTest, OverridesReplaceInheritedVariablesAndKeepTheRest) {
+    ::setenv("ZENITY_CANCEL", "-1", 1);
+    ::setenv("KVADREL_DIALOG_TEST_KEEP", "kept", 1);
+    const ChildResult r = RunChildProcess({"env"}, kZenityExitCodes, nullptr);
+    ::unsetenv("ZENITY_CANCEL");
+    ::unsetenv("KVADREL_DIALOG_TEST_KEEP");
+    ASSERT_TRUE(r.started) << r.error;
+    const std::string env = "\n" + r.output;
+    for (const char* v : {"\nZENITY_OK=0\n", "\nZENITY_CANCEL=1\n", "\nZENITY_ESC=1\n", "\nZENITY_ERROR=2\n",
+                          "\nKVADREL_DIALOG_TEST_KEEP=kept\n"})
+        EXPECT_NE(env.find(v), std::string::npos) << v;
+    EXPECT_EQ(env.find("ZENITY_CANCEL=-1"), std::string::npos);
+}
+
+TEST(RunChildProcessTest, ReportsHowTheChildEnded) {
+    const ChildResult status3 = RunChildProcess({"sh", "-c", "exit 3"}, {}, nullptr);
+    EXPECT_TRUE(status3.started && status3.exited);
+    EXPECT_EQ(status3.status, 3);
+
+    const ChildResult killed = RunChildProcess({"sh", "-c", "kill -9 $$"}, {}, nullptr);
+    EXPECT_TRUE(killed.started);
+    EXPECT_FALSE(killed.exited);
+
+    const ChildResult missing = RunChildProcess({"kvadrel-no-such-program"}, {}, nullptr);
+    EXPECT_FALSE(missing.started);
+    EXPECT_NE(missing.error.find("kvadrel-no-such-program"), std::string::npos) << missing.error;
+}
+
+TEST(RunChildProcessTest, ReadsMoreThanAPipeHoldsAndGivesNoInput) {
+    // 200 000 bytes fill the pipe several times over: the parent must read while it waits.
+    const ChildResult big = RunChildProcess({"head", "-c", "200000", "/dev/zero"}, {}, nullptr);
+    ASSERT_TRUE(big.exited);
+    EXPECT_EQ(big.output.size(), 200000u);
+
+    // Standard input is empty, so a program that reads it ends at once.
+    const ChildResult cat = RunChildProcess({"cat"}, {}, nullptr);
+    EXPECT_TRUE(cat.exited);
+    EXPECT_EQ(cat.output, "");
+}
+
+TEST(RunChildProcessTest, KeepsCallingBackWhileTheChildRuns) {
+    int calls = 0;
+    const ChildResult r = RunChildProcess({"sleep", "0.2"}, {}, [&] { ++calls; });
+    EXPECT_TRUE(r.exited);
+    EXPECT_GT(calls, 0);
+}
+
+// ---- finding the program ------------------------------------------------------------
+
+TEST_F(ScratchDirTest, FindsZenityFirstAndOnlyExecutableFiles) {
+    for (const char* d : {"/plain", "/kd", "/zen", "/folder", "/folder/zenity"})
+        std::filesystem::create_directories(dir + d);
+    WriteFile(dir + "/plain/zenity", "#!/bin/sh\n", false);  // not executable
+    WriteFile(dir + "/kd/kdialog", "#!/bin/sh\n", true);
+    WriteFile(dir + "/zen/zenity", "#!/bin/sh\n", true);
+
+    const struct {
+        std::string path;
+        DialogProgram expected;
+    } cases[] = {
+        {dir + "/plain:" + dir + "/kd", DialogProgram::Kdialog},
+        {dir + "/kd:" + dir + "/zen", DialogProgram::Zenity},
+        {dir + "/plain", DialogProgram::NotFound},
+        {dir + "/folder", DialogProgram::NotFound},  // a folder named zenity is no program
+        {"/kvadrel-nowhere::" + dir + "/zen", DialogProgram::Zenity},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindDialogProgram(c.path.c_str()), c.expected) << c.path;
+}
+
+TEST(ZenityVersionTest, ReadsMajorAndMinor) {
+    const struct {
+        const char* output;
+        bool ok;
+        int major, minor;
+    } cases[] = {
+        {"3.44.0\n", true, 3, 44}, {"4.0.1", true, 4, 0}, {"3.91", true, 3, 91},
+        {"", false, 0, 0},         {"zenity\n", false, 0, 0}, {"3\n", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int major = -1, minor = -1;
+        EXPECT_EQ(ParseZenityVersion(c.output, major, minor), c.ok) << c.output;
+        if (c.ok) {
+            EXPECT_EQ(major, c.major) << c.output;
+            EXPECT_EQ(minor, c.minor) << c.output;
+        }
+    }
+}
+
+TEST_F(ScratchDirTest, ProbeAsksZenityForItsVersion) {
+    WriteFile(dir + "/zenity", "#!/bin/sh\n", true);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", dir.c_str(), 1);
+    const struct {
+        ChildResult answer;
+        bool legacy, confirms;
+    } cases[] = {
+        {Exited(0, "3.44.0\n"), true, true},   // GTK 3: asks only when told to
+        {Exited(0, "4.0.1\n"), false, true},   // GTK 4: always asks, rejects the old options
+        {Exited(1, ""), false, false},         // unknown: plain options, we ask ourselves
+    };
+    for (const auto& c : cases) {
+        ScriptedRunner runner{{c.answer}};
+        const DialogTools t = ProbeDialogTools(runner.Runner(), 42);
+        EXPECT_EQ(t.program, DialogProgram::Zenity);
+        EXPECT_EQ(t.legacyZenity, c.legacy) << c.answer.output;
+        EXPECT_EQ(t.confirmsOverwrite, c.confirms) << c.answer.output;
+        EXPECT_EQ(t.parentWindow, 42u);
+        ASSERT_EQ(runner.calls.size(), 1u);
+        EXPECT_EQ(runner.calls[0], (Args{"zenity", "--version"}));
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+// ---- argument vectors ---------------------------------------------------------------
+
+TEST(DialogArgumentsTest, FileDialogs) {
+    const struct {
+        DialogTools tools;
+        FileDialogKind kind;
+        Args expected;
+    } cases[] = {
+        {Zenity(true, 77), FileDialogKind::Open, {"zenity", "--file-selection", "--attach=77"}},
+        {Zenity(true, 77), FileDialogKind::Save,
+         {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--attach=77"}},
+        {Zenity(true, 0), FileDialogKind::Open, {"zenity", "--file-selection"}},
+        {Zenity(false, 77), FileDialogKind::Open, {"zenity", "--file-selection"}},
+        {Zenity(false, 77), FileDialogKind::Save, {"zenity", "--file-selection", "--save"}},
+        {Kdialog(77), FileDialogKind::Open, {"kdialog", "--attach", "77", "--getopenfilename"}},
+        {Kdialog(0), FileDialogKind::Save, {"kdialog", "--getsavefilename"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileDialogArguments(c.tools, c.kind), c.expected);
+}
+
+TEST(DialogArgumentsTest, MessagesTravelAsOneArgumentWithoutMarkup) {
+    const std::string text = "\"a <b> & c\".bmp\nreplace?";
+    EXPECT_EQ(QuestionArguments(Zenity(true, 5), text),
+              (Args{"zenity", "--question", "--no-markup", "--text=" + text, "--attach=5"}));
+    EXPECT_EQ(QuestionArguments(Kdialog(5), text), (Args{"kdialog", "--attach", "5", "--yesno", text}));
+    EXPECT_EQ(ErrorArguments(Zenity(false), text), (Args{"zenity", "--error", "--no-markup", "--text=" + text}));
+    EXPECT_EQ(ErrorArguments(Kdialog(), text), (Args{"kdialog", "--error", text}));
+}
+
+TEST(DefaultExtensionTest, OnlyABareNameGetsBmp) {
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"/d/stage", "/d/stage.bmp"},
+        {"stage", "stage.bmp"},
+        {"/d/stage.bmp", "/d/stage.bmp"},
+        {"/d/stage.BMP", "/d/stage.BMP"},
+        {"/d/notes.txt", "/d/notes.txt"},
+        {"/d.old/stage", "/d.old/stage.bmp"},  // a dot in the folder is no extension
+        {"/d/.hidden", "/d/.hidden.bmp"},
+        {"/d/stage.", "/d/stage.bmp"},
+        {"/d/my stage é", "/d/my stage é.bmp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithDefaultExtension(c.typed), c.saved) << c.typed;
+}
+
+// ---- whole dialog runs -------------------------------------------------------------
+
+TEST(FileDialogTest, WithoutAProgramSaysSoAndRunsNothing) {
+    ScriptedRunner runner;
+    const FileDialogResult r = RunFileDialog(FileDialogKind::Open, DialogTools{}, runner.Runner());
+    EXPECT_EQ(r.kind, FileDialogResult::Kind::Failed);
+    EXPECT_NE(r.message.find("No file dialog is available"), std::string::npos) << r.message;
+    EXPECT_TRUE(runner.calls.empty());
+}
+
+TEST(FileDialogTest, CancelAndFailureAreToldApart) {
+    ChildResult notStarted;
+    notStarted.error = "zenity: No such file or directory";
+    ChildResult killed = Exited(0);
+    killed.exited = false;
+    const struct {
+        ChildResult answer;
+        FileDialogResult::Kind kind;
+        const char* inMessage;
+    } cases[] = {
+        {Exited(1), FileDialogResult::Kind::Cancelled, ""},
+        {Exited(0, ""), FileDialogResult::Kind::Cancelled, ""},  // OK with no name
+        {Exited(2), FileDialogResult::Kind::Failed, "exit status 2"},
+        {Exited(255), FileDialogResult::Kind::Failed, "exit status 255"},
+        {notStarted, FileDialogResult::Kind::Failed, "No such file"},
+        {killed, FileDialogResult::Kind::Failed, "abnormally"},
+    };
+    for (FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save})
+        for (const auto& c : cases) {
+            ScriptedRunner runner{{c.answer}};
+            const FileDialogResult r = RunFileDialog(kind, Zenity(true), runner.Runner());
+            EXPECT_EQ(r.kind, c.kind) << c.inMessage;
+            EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << r.message;
+            EXPECT_EQ(runner.calls.size(), 1u);
+        }
+}
+
+TEST_F(ScratchDirTest, OpenGivesAnExistingFileExactly) {
+    const std::string path = dir + "/my stage 'é\".bmp";
+    WriteFile(path, "BM");
+    for (const std::string& output : {path + "\n", path}) {
+        ScriptedRunner runner{{Exited(0, output)}};
+        const FileDialogResult r = RunFileDialog(FileDialogKind::Open, Zenity(true), runner.Runner());
+        EXPECT_EQ(r.kind, FileDialogResult::Kind::Chosen);
+        EXPECT_EQ(r.path, path);
+    }
+}
+
+TEST_F(ScratchDirTest, OpenRefusesWhatIsNoFileAndAsksAgain) {
+    const std::string good = dir + "/good.bmp";
+    WriteFile(good, "BM");
+    for (const std::string& bad : {dir + "/missing.bmp", dir}) {
+        ScriptedRunner runner{{Exited(0, bad + "\n"), Exited(0), Exited(0, good + "\n")}};
+        const FileDialogResult r = RunFileDialog(FileDialogKind::Open, Kdialog(), runner.Runner());
+        EXPECT_EQ(r.kind, FileDialogResult::Kind::Chosen);
+        EXPECT_EQ(r.path, good);
+        ASSERT_EQ(runner.calls.size(), 3u);
+        EXPECT_EQ(runner.calls[1][1], "--error");
+        EXPECT_NE(runner.calls[1][2].find(bad), std::string::npos);
+        EXPECT_EQ(runner.calls[2], runner.calls[0]);
+    }
+}
+
+TEST_F(ScratchDirTest, SaveAddsBmpAndAsksAboutANameItChanged) {
+    WriteFile(dir + "/old.bmp", "BM");
+    const Args question = QuestionArguments(
+        Zenity(true), "\"" + dir + "/old.bmp\" already exists.\nDo you want to replace it?");
+    const struct {
+        const char* label;
+        DialogTools tools;
+        std::string typed;
+        std::vector<ChildResult> answers;  // after the first dialog
+        FileDialogResult::Kind kind;
+        std::string saved;
+        int questions;
+    } cases[] = {
+        {"new bare name", Zenity(true), dir + "/new", {}, FileDialogResult::Kind::Chosen, dir + "/new.bmp", 0},
+        {"bare name of a file, yes", Zenity(true), dir + "/old", {Exited(0)}, FileDialogResult::Kind::Chosen,
+         dir + "/old.bmp", 1},
+        {"bare name of a file, no, then cancel", Zenity(true), dir + "/old", {Exited(1), Exited(1)},
+         FileDialogResult::Kind::Cancelled, "", 1},
+        {"full name: the program asked", Zenity(true), dir + "/old.bmp", {}, FileDialogResult::Kind::Chosen,
+         dir + "/old.bmp", 0},
+        {"question fails", Zenity(true), dir + "/old", {Exited(2)}, FileDialogResult::Kind::Failed, "", 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedRunner runner{{Exited(0, c.typed + "\n")}};
+        runner.answers.insert(runner.answers.end(), c.answers.begin(), c.answers.end());
+        const FileDialogResult r = RunFileDialog(FileDialogKind::Save, c.tools, runner.Runner());
+        EXPECT_EQ(r.kind, c.kind) << c.label;
+        EXPECT_EQ(r.path, c.saved) << c.label;
+        int questions = 0;
+        for (const Args& call : runner.calls) questions += call == question;
+        EXPECT_EQ(questions, c.questions) << c.label;
+        EXPECT_EQ(runner.next, runner.answers.size()) << c.label;
+    }
+}
+
+TEST_F(ScratchDirTest, SaveAsksItselfWhenTheProgramMightNot) {
+    WriteFile(dir + "/old.bmp", "BM");
+    DialogTools unknown = Zenity(false);
+    unknown.confirmsOverwrite = false;  // a zenity whose version could not be read
+    ScriptedRunner runner{{Exited(0, dir + "/old.bmp\n"), Exited(0)}};
+    const FileDialogResult r = RunFileDialog(FileDialogKind::Save, unknown, runner.Runner());
+    EXPECT_EQ(r.kind, FileDialogResult::Kind::Chosen);
+    EXPECT_EQ(r.path, dir + "/old.bmp");
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(runner.calls[1][1], "--question");
+}
+
+}  // namespace

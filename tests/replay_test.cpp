@@ -1,0 +1,208 @@
+// kvadrel --replay: the event lines, the shots and how a replay ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/art.h"
+#include "app/bmp_file.h"
+#include "app/form.h"
+#include "app/replay.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+TEST(ReplayLineTest, ReadsEveryKindOfLine) {
+    using K = ReplayEvent::Kind;
+    const struct {
+        const char* line;
+        bool ok;
+        bool event;
+        K kind;
+        MouseButton button;
+        std::int32_t x, y;
+        const char* path;  // nullptr: cancel
+    } cases[] = {
+        {"move 10 20", true, true, K::Move, MouseButton::Left, 10, 20, nullptr},
+        {"  move\t-3 400\r", true, true, K::Move, MouseButton::Left, -3, 400, nullptr},
+        {"press left 1 2", true, true, K::Press, MouseButton::Left, 1, 2, nullptr},
+        {"press right 3 4", true, true, K::Press, MouseButton::Right, 3, 4, nullptr},
+        {"press middle 5 6", true, true, K::Press, MouseButton::Middle, 5, 6, nullptr},
+        {"dblclick 7 8", true, true, K::DoubleClick, MouseButton::Left, 7, 8, nullptr},
+        {"open /a b/ステージ 'x'.bmp", true, true, K::OpenAnswer, MouseButton::Left, 0, 0, "/a b/ステージ 'x'.bmp"},
+        {"open cancel", true, true, K::OpenAnswer, MouseButton::Left, 0, 0, nullptr},
+        {"save ./cancel", true, true, K::SaveAnswer, MouseButton::Left, 0, 0, "./cancel"},
+        {"save cancel", true, true, K::SaveAnswer, MouseButton::Left, 0, 0, nullptr},
+        {"# move 1 2", true, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"", true, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"   \t", true, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"move 1", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"move 1 2 3", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"move 1x 2", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"move 99999999999 2", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"press up 1 2", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"press left", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"dblclick 1", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"open", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"opened x", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+        {"Move 1 2", false, false, K::Move, MouseButton::Left, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::optional<ReplayEvent> e;
+        EXPECT_EQ(ParseReplayLine(c.line, e), c.ok) << c.line;
+        EXPECT_EQ(e.has_value(), c.event) << c.line;
+        if (!e) continue;
+        EXPECT_EQ(e->kind, c.kind) << c.line;
+        EXPECT_EQ(e->button, c.button) << c.line;
+        EXPECT_EQ(e->x, c.x) << c.line;
+        EXPECT_EQ(e->y, c.y) << c.line;
+        EXPECT_EQ(e->path.has_value(), c.path != nullptr) << c.line;
+        if (c.path && e->path) {
+            EXPECT_EQ(*e->path, c.path) << c.line;
+        }
+    }
+}
+
+// The block menu lies at (380, 0); its title button is at (192..239, 336..383) of it.
+constexpr const char* kTitleButton = "press left 595 360\n";
+
+class ReplayTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StageData a;
+        a.stock[18] = 1;
+        stageImage = MakeStageImage({a});
+        WriteSyntheticArtFiles(tempDir, stageImage);
+        layout = GameState.layoutSheet;
+        title = GameState.titleSheet;
+        char cwd[4096];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        savedDir = cwd;
+        ASSERT_EQ(::chdir(tempDir.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(::chdir(savedDir.c_str()), 0);
+        ClearQuitRequest();
+        GameTest::TearDown();
+    }
+
+    int Replay(const std::string& events) {
+        std::ofstream(tempDir + "/events.txt", std::ios::binary) << events;
+        return RunReplay(tempDir + "/events.txt", tempDir + "/shots");
+    }
+    std::vector<std::string> ShotNames() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(tempDir + "/shots", ec))
+            names.push_back(f.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    Surface Shot(int n) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "/shots/%04d.bmp", n);
+        Surface s;
+        LoadBitmapFile(s, tempDir + name);
+        return s;
+    }
+
+    Surface stageImage, layout, title;
+    std::string savedDir;
+};
+
+TEST_F(ReplayTest, ShotAfterStartUpAndAfterEveryPointerEvent) {
+    ASSERT_EQ(Replay("# the title screen, then item 2 highlighted\n"
+                     "\n"
+                     "move 100 100\n" +
+                     std::string(kTitleButton) +
+                     "open cancel\n"
+                     "move 300 205\n"
+                     "dblclick 10 10\n"),
+              0);
+    EXPECT_EQ(ShotNames(), (std::vector<std::string>{"0000.bmp", "0001.bmp", "0002.bmp", "0003.bmp", "0004.bmp"}));
+
+    const Surface start = Shot(0);
+    ASSERT_EQ(start.width, 639);
+    ASSERT_EQ(start.height, 390);
+    EXPECT_EQ(ReadPixel(start, 370, 10), 0u) << "the strip between field and panel is black";
+    EXPECT_EQ(ReadPixel(start, 638, 10), 0u);
+    EXPECT_EQ(ReadPixel(start, 500, 386), 0u);
+    EXPECT_EQ(ReadPixel(start, 400, 10), ReadPixel(layout, 400, 10)) << "the panel at its place";
+
+    const Surface titleShown = Shot(2);
+    EXPECT_EQ(ReadPixel(titleShown, 10, 10), ReadPixel(title, 10, 10));
+    EXPECT_EQ(ReadPixel(titleShown, 370, 10), ReadPixel(title, 370, 10));
+    EXPECT_EQ(ReadPixel(titleShown, 200, 250), 0u) << "the menu columns are blanked";
+
+    EXPECT_EQ(ReadPixel(Shot(3), 280, 205), ReadPixel(title, 390, 205)) << "item 2 highlighted";
+
+    Surface now;
+    ComposeClientArea(now);
+    EXPECT_EQ(Shot(4).pixels, now.pixels) << "the last shot is the client area as the replay left it";
+}
+
+TEST_F(ReplayTest, ABadLineStopsBeforeAnyShot) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n# fine\npress up 3 4\n"), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("events.txt:3:"), std::string::npos) << err;
+    EXPECT_TRUE(ShotNames().empty());
+}
+
+TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
+    std::filesystem::remove(tempDir + "/" + art::kTitle);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("タイトル.bmp"), std::string::npos) << err;
+    EXPECT_TRUE(ShotNames().empty());
+}
+
+TEST_F(ReplayTest, TheQuitItemEndsTheReplay) {
+    EXPECT_EQ(Replay(std::string(kTitleButton) + "move 300 310\npress left 300 310\nmove 10 10\n"), 0);
+    EXPECT_TRUE(QuitRequested());
+    EXPECT_EQ(ShotNames(), (std::vector<std::string>{"0000.bmp", "0001.bmp", "0002.bmp"}));
+}
+
+TEST_F(ReplayTest, DblclickIsTheWholeDoubleClick) {
+    // In the stage select screen a press chooses a stage; a double click also starts it.
+    const std::string selectButton = "press left 595 310\n";
+    EXPECT_EQ(Replay(selectButton + "press left 130 100\n"), 0);
+    EXPECT_EQ(GameState.mode, ModeStageSelect);
+    EXPECT_EQ(GameState.currentStage, 8);
+
+    ResetGameState();
+    EXPECT_EQ(Replay(selectButton + "dblclick 130 100\n"), 0);
+    EXPECT_EQ(GameState.mode, ModePlay);
+    EXPECT_EQ(GameState.currentStage, 8);
+}
+
+TEST_F(ReplayTest, DialogLinesAnswerTheNextDialogs) {
+    StageData other;
+    other.stock[5] = 3;
+    SaveBitmapFile(MakeStageImage({other}), tempDir + "/other stages.bmp");
+    const std::string saved = tempDir + "/saved ステージ.bmp";
+    const std::string openItem = "move 300 240\npress left 300 240\n";
+    const std::string saveItem = "move 300 270\npress left 300 270\n";
+
+    ASSERT_EQ(Replay(std::string(kTitleButton) + "save " + saved + "\n" + saveItem +  // written
+                     saveItem +                                                     // nothing queued: cancelled
+                     "open cancel\n" + openItem +                                   // the title stays
+                     "open " + tempDir + "/other stages.bmp\n" + openItem),         // loaded, play
+              0);
+    Surface written;
+    ASSERT_NO_THROW(LoadBitmapFile(written, saved));
+    EXPECT_EQ(written.pixels, stageImage.pixels);
+    EXPECT_EQ(GameState.stageStock[0][5], 3);
+    EXPECT_EQ(GameState.mode, ModePlay);
+    EXPECT_TRUE(ImageMain.visible);
+    EXPECT_FALSE(ImageTitle.visible);
+    EXPECT_EQ(ShotNames().size(), 1u + 1 + 2 + 2 + 2 + 2);
+}
+
+}  // namespace
