@@ -84,7 +84,9 @@ TEST_F(BlockMenuTest, ZonesFireByModeButtonAndInclusiveBounds) {
                                   std::to_string(c.mode);
         EXPECT_EQ(GameState.hintsLeft == before - 1, c.effect == Effect::Hint) << where;
         EXPECT_EQ(GameState.handEmpty == 0, c.effect == Effect::Pick) << where;
-        if (c.effect == Effect::Reset) EXPECT_EQ(GameState.placedCount, 0) << where;
+        if (c.effect == Effect::Reset) {
+            EXPECT_EQ(GameState.placedCount, 0) << where;
+        }
         EXPECT_EQ(ImageTitle.visible, c.effect == Effect::Title) << where;
         EXPECT_EQ(ImageMain.visible, c.effect != Effect::Title) << where;
         const Mode expectedMode = c.effect == Effect::EnterSelect   ? ModeStageSelect

@@ -103,7 +103,7 @@ TEST_F(EditorTest, AStageBuiltRecordedAndWrittenPlaysItsRecordedOrder) {
     EXPECT_EQ(GameState.hintsLeft, 3);
     EXPECT_EQ(GameState.stock[18], 2);
     EXPECT_EQ(GameState.stock[17], 1);
-    EXPECT_EQ(GameState.occupancy[3], 0x38007 | 0x7FF8 & ~(0xF << 11));
+    EXPECT_EQ(GameState.occupancy[3], 0x38007 | (0x7FF8 & ~(0xF << 11)));
     // The thumbnail of slot 5 has black free cells and grey walls.
     EXPECT_EQ(ReadPixel(GameState.thumbSheet, 260 + 2, 0 + 2), 0u);
     EXPECT_EQ(ReadPixel(GameState.thumbSheet, 260 + 2 + 4 * 4, 0 + 2), 0x646464u);
