@@ -15,6 +15,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   zenity                               # file dialogs
+  desktop-file-utils appstream man-db dpkg-dev  # validating the installed files, the package
 )
 
 missing=()

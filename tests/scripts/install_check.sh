@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# The installed game as a user gets it. Three checks, one per first argument:
+#   prefix BUILD_DIR SOURCE_DIR GAME_BUILT(0|1)
+#       cmake --install into a scratch prefix (with a space in it); every file in
+#       place, the validators pass, both manual pages render and cover every command
+#       and option of the programs' --help, the installed kvadrel-stages checks the
+#       installed stage file, and the game started as the desktop entry says (Exec=
+#       in Path=) shows its first screen under Xvfb.
+#   package BUILD_DIR GAME_BUILT(0|1)
+#       cpack -G DEB: the control fields (runtime libraries, zenity recommended), the
+#       paths inside the package, and its desktop entry naming /usr.
+#   converter CONVERTER SOURCE_DIR
+#       the icon converter on a picture larger than one stored deflate block, and
+#       on a file that is no bitmap.
+# Exits 77 (skipped) when a tool it needs is missing or the game was not built.
+source "$(dirname "$0")/x11_session.sh"
+
+ART_FILES=(レイアウト ブロック 空ブロック 雑用 数字 クリア タイトル 面データ)
+
+# desktop_value KEY FILE: the value of KEY in the desktop entry FILE.
+desktop_value() {
+    sed -n "s/^$1=//p" "$2"
+}
+
+# exec_program FILE: the program of the entry's Exec=, which must take no arguments.
+exec_program() {
+    local value
+    value=$(desktop_value Exec "$1")
+    case $value in
+    \"*\") echo "${value:1:${#value}-2}" ;;
+    *' '*) fail "Exec= has arguments or an unquoted space: $value" ;;
+    *) echo "$value" ;;
+    esac
+}
+
+# same_pixels A B: two pictures of the same size with no differing pixel.
+same_pixels() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]
+}
+
+# png_is FILE W H: FILE is a PNG of W x H pixels that ImageMagick reads without a word.
+png_is() {
+    local info
+    info=$(identify -format '%m %w %h' "$1" 2>&1)
+    [ "$info" = "PNG $2 $3" ] || fail "$1 is not a clean $2 x $3 PNG: $info"
+}
+
+# man_covers PAGE TEXT OPTION...: each option appears in the rendered page TEXT.
+man_covers() {
+    local page=$1 text=$2 word
+    shift 2
+    for word in "$@"; do
+        grep -qF -- "$word" "$text" || fail "$page does not mention $word"
+    done
+}
+
+# man_entries PAGE TEXT WORD...: each word starts an entry of its own in TEXT (a
+# tagged paragraph, rendered at the first indent), not merely a mention in passing.
+man_entries() {
+    local page=$1 text=$2 word
+    shift 2
+    for word in "$@"; do
+        grep -qE "^ {7}$word( |,|\$)" "$text" || fail "$page has no entry for $word"
+    done
+}
+
+check_prefix() {
+    local build=$1 source=$2 game_built=$3
+    [ "$game_built" = 1 ] || { echo "SKIP: the game (target kvadrel) is not built" >&2; exit 77; }
+    need cmake desktop-file-validate appstreamcli man Xvfb xdpyinfo xdotool import compare identify
+
+    local prefix="$WORK/install root"
+    env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$WORK/install.log")"
+
+    local f
+    for f in kvadrel kvadrel-stages; do
+        [ -x "$prefix/bin/$f" ] || fail "bin/$f is not installed"
+    done
+    for f in "${ART_FILES[@]}"; do
+        cmp -s "$source/bmp/$f.bmp" "$prefix/share/kvadrel/bmp/$f.bmp" ||
+            fail "share/kvadrel/bmp/$f.bmp is missing or differs from bmp/$f.bmp"
+    done
+
+    # The desktop entry, and the icon it names at 32 x 32 and at least one larger size.
+    local entry="$prefix/share/applications/kvadrel.desktop"
+    [ -f "$entry" ] || fail "no desktop entry share/applications/kvadrel.desktop"
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+    local path program icon
+    path=$(desktop_value Path "$entry")
+    program=$(exec_program "$entry")
+    icon=$(desktop_value Icon "$entry")
+    [ "$path" = "$prefix/share/kvadrel" ] || fail "Path= is \"$path\", not the installed data folder"
+    [ "$program" = "$prefix/bin/kvadrel" ] || fail "Exec= starts \"$program\", not the installed game"
+    [ -f "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "no 32 x 32 icon $icon.png"
+    local sizes=0 png size
+    for png in "$prefix"/share/icons/hicolor/*/apps/"$icon".png; do
+        size=$(basename "$(dirname "$(dirname "$png")")")
+        size=${size%%x*}
+        png_is "$png" "$size" "$size"
+        same_pixels "$png" "$source/share/icons/kvadrel-$size.bmp" ||
+            fail "$png differs from share/icons/kvadrel-$size.bmp"
+        sizes=$((sizes + 1))
+    done
+    [ "$sizes" -ge 2 ] || fail "the icon is installed in $sizes size(s), not 32 x 32 and a larger one"
+
+    # AppStream metadata: valid offline, launching the installed desktop entry.
+    local metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+    [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one metainfo file: ${metainfo[*]}"
+    appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]}"
+    grep -q '<launchable type="desktop-id">kvadrel.desktop</launchable>' "${metainfo[0]}" ||
+        fail "the metainfo does not launch kvadrel.desktop"
+    grep -q '<screenshot type="default">' "${metainfo[0]}" || fail "the metainfo has no screenshot"
+
+    # Manual pages: rendered without a warning, naming every command and option that
+    # the program's own --help lists.
+    local help page text
+    for f in kvadrel kvadrel-stages; do
+        page=$(ls "$prefix"/share/man/man6/"$f".6* 2>/dev/null | head -n 1)
+        [ -n "$page" ] || fail "no manual page share/man/man6/$f.6"
+        text="$WORK/$f.man.txt"
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$text" 2>"$WORK/man.err" ||
+            fail "man -l $page failed: $(cat "$WORK/man.err")"
+        [ ! -s "$WORK/man.err" ] || fail "man -l $page warns: $(cat "$WORK/man.err")"
+        grep -q '^NAME' "$text" && grep -q '^SYNOPSIS' "$text" || fail "$page renders without NAME or SYNOPSIS"
+        help=$("$prefix/bin/$f" --help) || fail "$f --help failed"
+        # shellcheck disable=SC2046
+        man_covers "$page" "$text" $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+        # kvadrel-stages lists its commands and the stage text's keywords as the first
+        # word of two-space-indented lines.
+        # shellcheck disable=SC2046
+        [ "$f" = kvadrel-stages ] && man_entries "$page" "$text" $(sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' <<<"$help")
+    done
+
+    "$prefix/bin/kvadrel-stages" check "$prefix/share/kvadrel/bmp/面データ.bmp" >"$WORK/check.log" 2>&1 ||
+        fail "kvadrel-stages check rejects the installed stage file: $(cat "$WORK/check.log")"
+
+    # The game as the menu starts it: Exec= with Path= as the current directory. Its
+    # first screen must match the replay's, which reads the same installed art.
+    start_xvfb
+    GAME_DIR=$path
+    KVADREL=$program
+    : >"$WORK/none.events"
+    replay "$WORK/none.events" "$WORK/shots"
+    start_game
+    wait_game_window
+    expect_screen "$WID" "$WORK/shots/0000.bmp" "the installed game's first screen"
+    kill "$GAME_PID"
+    wait_exit
+    echo "installed files, validators, manual pages and the installed game: all passed"
+}
+
+check_package() {
+    local build=$1 game_built=$2
+    need cpack dpkg-deb dpkg-shlibdeps desktop-file-validate
+    (cd "$build" && env -u DESTDIR cpack -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
+        fail "cpack failed: $(cat "$WORK/cpack.log")"
+    local debs=("$WORK"/package/kvadrel_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one kvadrel_*.deb: ${debs[*]}"
+    local deb=${debs[0]}
+
+    [ "$(dpkg-deb -f "$deb" Package)" = kvadrel ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
+    [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section: $(dpkg-deb -f "$deb" Section)"
+    local depends recommends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    grep -qE '(^|, )libc6( |,|$)' <<<"$depends" || fail "Depends lacks libc6: $depends"
+    grep -qE '(^|, )libstdc\+\+6( |,|$)' <<<"$depends" || fail "Depends lacks libstdc++6: $depends"
+    if [ "$game_built" = 1 ]; then
+        grep -qE '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "Depends lacks libsdl2-2.0-0: $depends"
+    fi
+    grep -qE '(^|[ ,|])zenity( |,|$)' <<<"$recommends" || fail "Recommends lacks zenity: $recommends"
+
+    dpkg-deb -c "$deb" | awk '{print $6}' >"$WORK/contents.txt"
+    local outside
+    outside=$(grep -vE '^\./(usr/)?$|^\./usr/(bin|share)/' "$WORK/contents.txt")
+    [ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
+    local wanted=(usr/bin/kvadrel-stages usr/share/applications/kvadrel.desktop
+                  usr/share/icons/hicolor/32x32/apps/kvadrel.png
+                  usr/share/man/man6/kvadrel.6.gz usr/share/man/man6/kvadrel-stages.6.gz)
+    [ "$game_built" = 1 ] && wanted+=(usr/bin/kvadrel)
+    local f
+    for f in "${ART_FILES[@]}"; do wanted+=("usr/share/kvadrel/bmp/$f.bmp"); done
+    for f in "${wanted[@]}"; do
+        grep -qxF "./$f" "$WORK/contents.txt" || fail "the package lacks /$f"
+    done
+    grep -qE '^\./usr/share/metainfo/[^/]+\.metainfo\.xml$' "$WORK/contents.txt" || fail "the package has no metainfo"
+
+    dpkg-deb -x "$deb" "$WORK/root"
+    local entry="$WORK/root/usr/share/applications/kvadrel.desktop"
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects the packaged entry"
+    [ "$(desktop_value Path "$entry")" = /usr/share/kvadrel ] || fail "packaged Path=$(desktop_value Path "$entry")"
+    [ "$(exec_program "$entry")" = /usr/bin/kvadrel ] || fail "packaged Exec=$(desktop_value Exec "$entry")"
+    echo "package $(basename "$deb"): passed"
+}
+
+check_converter() {
+    local converter=$1 source=$2
+    need compare identify
+    # 639 x 390 x 3 bytes of pixels take four stored blocks of at most 65535 bytes.
+    "$converter" "$source/bmp/タイトル.bmp" "$WORK/title.png" || fail "the converter failed"
+    png_is "$WORK/title.png" 639 390
+    same_pixels "$WORK/title.png" "$source/bmp/タイトル.bmp" || fail "the PNG's pixels differ from the BMP's"
+
+    printf 'BM but not a bitmap' >"$WORK/junk.bmp"
+    "$converter" "$WORK/junk.bmp" "$WORK/junk.png" 2>"$WORK/junk.err"
+    [ $? -eq 1 ] || fail "a file that is no bitmap did not end with status 1"
+    [ -s "$WORK/junk.err" ] || fail "no error message for a file that is no bitmap"
+    [ ! -e "$WORK/junk.png" ] || fail "a PNG was written for a file that is no bitmap"
+    "$converter" "$source/bmp/タイトル.bmp" "$WORK/no such folder/x.png" 2>/dev/null
+    [ $? -eq 1 ] || fail "an unwritable output did not end with status 1"
+    echo "converter: passed"
+}
+
+mode=${1:-}
+shift
+case $mode in
+prefix) check_prefix "$@" ;;
+package) check_package "$@" ;;
+converter) check_converter "$@" ;;
+*) fail "usage: install_check.sh prefix|package|converter ARGS..." ;;
+esac
