@@ -20,6 +20,22 @@ const char* const kUsage =
     "  solve FILE.bmp --record OUT.bmp\n"
     "                          record a solution as hints for stages without any\n"
     "\n"
+    "Stage text, as dump writes it and build reads it:\n"
+    "  # comment             from '#' to the end of a line (not inside a field)\n"
+    "  stage N               opens stage N (1..30); stages not named are empty\n"
+    "  ..##........          the 13 lines after \"stage N\": the field, top row\n"
+    "                        first, 12 characters each, '#' wall, '.' free\n"
+    "  stock C0 ... C18      how many of pieces 0..18 the stage gives (0..99)\n"
+    "  hint P GX GY          a hint step in the order of play: piece 0..18 and its\n"
+    "                        anchor's grid position, gx 2..13, gy 2..14 (at most 39)\n"
+    "  raw V0 ... V70        instead of field, stock and hints: the column's 71\n"
+    "                        pixel values, for data the lines above cannot hold\n"
+    "\n"
+    "check reports per stage: pieces, free cells, range, whether the cells match\n"
+    "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
+    "It fails on data out of range, no tiling, or hints that do not replay; an\n"
+    "empty slot and a stage without hints are not faults.\n"
+    "\n"
     "Errors go to standard error with a non-zero exit status.\n";
 
 struct Command {

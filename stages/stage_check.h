@@ -1,0 +1,35 @@
+// The check of one stage of a loaded stage file: is its data in range, do its free
+// cells match its stock, do its recorded hints replay under the game's own rules, and
+// how many tilings does the solver find.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct StageCheck {
+    bool empty = false;       // a stock of all zeros: an unused slot, not a fault
+    std::int32_t pieces = 0;  // the stock total
+    std::int32_t freeCells = 0;
+    std::string rangeFault;   // empty when every value is in range
+    bool cellsMatch = false;  // free cells == 4 x pieces
+    std::int32_t hints = 0;   // length of the hint list
+    std::string replayFault;  // empty when the hints fill the field with the stock exactly
+    std::int32_t tilings = 0; // 0, 1 or 2 (two or more)
+    std::int64_t nodes = 0;
+    bool decided = true;      // false when the solver ran out of budget
+
+    bool Fault() const {
+        return !empty && (!rangeFault.empty() || !decided || tilings == 0 || (hints > 0 && !replayFault.empty()));
+    }
+};
+
+// The solver's budget per stage; far above what any sensible stage needs.
+constexpr std::int64_t kCheckNodeBudget = 50000000;
+
+// Checks stage s (0..29) of the stage file that LoadStageFile has put into GameState.
+// The replay plays the stage from a fresh start in ModePlay, so it leaves the field,
+// the mode and the current stage changed.
+StageCheck CheckStage(std::int32_t s);
+
+// The check as one line of text: "stage 1: 3 pieces, ...".
+std::string FormatStageCheck(std::int32_t s, const StageCheck& check);

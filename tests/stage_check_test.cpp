@@ -1,0 +1,192 @@
+#include "stages/stage_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bmp_file.h"
+#include "app/panes.h"
+#include "core/game_state.h"
+#include "stages/stage_file.h"
+#include "stages/stage_values.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+// A 4 x 4 room in the top-left corner of the field, walls everywhere else.
+StageColumn SquareRoom() {
+    StageColumn column{};
+    for (std::int32_t r = 0; r < kFieldRows; ++r) column[kWallRow0 + r] = r < 4 ? 0x07F8 : 0x7FF8;
+    return column;
+}
+
+StageColumn FourOs() {
+    StageColumn column = SquareRoom();
+    column[kStockRow0 + 18] = 4;
+    SetColumnHints(column, {{18, 2, 2}, {18, 4, 2}, {18, 2, 4}, {18, 4, 4}});
+    return column;
+}
+
+class StageCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        CreatePanes();
+        dir = MakeTempDir();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // Writes the columns as stages 1.. of a stage file and loads it as the game does.
+    void Load(const std::vector<StageColumn>& columns) {
+        StageValues values{};
+        for (std::size_t s = 0; s < columns.size(); ++s) values[s] = columns[s];
+        SaveBitmapFile(StageValuesPicture(values), dir + "/stages.bmp");
+        LoadStageFile(dir + "/stages.bmp");
+    }
+    std::string dir;
+};
+
+TEST_F(StageCheckTest, AGoodStagePasses) {
+    Load({FourOs()});
+    const StageCheck check = CheckStage(0);
+    EXPECT_FALSE(check.empty);
+    EXPECT_EQ(check.pieces, 4);
+    EXPECT_EQ(check.freeCells, 16);
+    EXPECT_EQ(check.rangeFault, "");
+    EXPECT_TRUE(check.cellsMatch);
+    EXPECT_EQ(check.hints, 4);
+    EXPECT_EQ(check.replayFault, "");
+    EXPECT_EQ(check.tilings, 1);
+    EXPECT_GT(check.nodes, 0);
+    EXPECT_FALSE(check.Fault());
+    EXPECT_EQ(FormatStageCheck(0, check),
+              "stage 1: 4 pieces, 16 free cells, in range, cells match, 4 hints replay, tilings 1, nodes " +
+                  std::to_string(check.nodes));
+}
+
+TEST_F(StageCheckTest, EmptySlotsStagesWithoutHintsAndSeveralTilingsAreNoFault) {
+    StageColumn emptyWithWalls{};
+    emptyWithWalls[kWallRow0 + 3] = 0x7FF8;
+    StageColumn noHints = FourOs();
+    SetColumnHints(noHints, {});
+    StageColumn twoTilings = SquareRoom();
+    twoTilings[kStockRow0 + 16] = 2;
+    twoTilings[kStockRow0 + 18] = 2;
+    Load({emptyWithWalls, noHints, twoTilings});
+
+    const StageCheck empty = CheckStage(0);
+    EXPECT_TRUE(empty.empty);
+    EXPECT_FALSE(empty.Fault());
+    EXPECT_EQ(FormatStageCheck(0, empty), "stage 1: empty");
+
+    const StageCheck bare = CheckStage(1);
+    EXPECT_EQ(bare.hints, 0);
+    EXPECT_EQ(bare.tilings, 1);
+    EXPECT_FALSE(bare.Fault());
+    EXPECT_NE(FormatStageCheck(1, bare).find(", no hints,"), std::string::npos);
+
+    const StageCheck two = CheckStage(2);
+    EXPECT_EQ(two.tilings, 2);
+    EXPECT_FALSE(two.Fault());
+    EXPECT_NE(FormatStageCheck(2, two).find("tilings 2+"), std::string::npos);
+}
+
+// Every kind of fault, each on a stage that is otherwise the good one.
+TEST_F(StageCheckTest, ReportsEachKindOfFault) {
+    struct Case {
+        const char* name;
+        StageColumn column;
+        bool rangeFault, cellsMatch;
+        const char* replayFault;  // the start of the replay's complaint, "" for none
+        std::int32_t tilings;
+    };
+    std::vector<Case> cases;
+    {
+        StageColumn c = FourOs();
+        c[kWallRow0 + 5] |= 0x8000;  // a bit left of the field
+        cases.push_back({"wall bit outside the field", c, true, true, "", 1});
+    }
+    {
+        StageColumn c = FourOs();
+        c[kStockRow0 + 3] = 41;
+        cases.push_back({"stock above 40", c, true, false, "the stock of piece 3 ends at 41", 0});
+    }
+    {
+        StageColumn c = FourOs();
+        c[kHintRow0 + 3] = EncodeHintStep(18, 1, 2);  // the first step, anchored on the border
+        cases.push_back({"hint step off the field", c, true, true, "step 1 does not fit", 1});
+    }
+    {
+        StageColumn c = FourOs();
+        c[kWallRow0 + 0] = 0x03F8;  // a seventeenth free cell
+        cases.push_back({"free cells do not match the stock", c, false, false, "field row 0 is not covered", 0});
+    }
+    {
+        StageColumn c = SquareRoom();
+        c[kStockRow0 + 8] = 2;  // two T pieces
+        c[kStockRow0 + 10] = 2;
+        cases.push_back({"no tiling with this stock", c, false, true, "", 0});
+    }
+    {
+        StageColumn c = FourOs();
+        SetColumnHints(c, {{18, 2, 2}, {18, 3, 2}, {18, 2, 4}, {18, 4, 4}});
+        cases.push_back({"hint steps that overlap", c, false, true, "step 2 does not fit", 1});
+    }
+    {
+        StageColumn c = FourOs();
+        SetColumnHints(c, {{18, 2, 2}, {18, 4, 2}});
+        cases.push_back({"hints that stop short", c, false, true, "the stock of piece 18 ends at 2", 1});
+    }
+    {
+        StageColumn c = FourOs();
+        SetColumnHints(c, {{17, 3, 2}, {17, 3, 3}, {17, 3, 4}, {17, 3, 5}});
+        cases.push_back({"hints with pieces the stock lacks", c, false, true, "the stock of piece 17 ends at -4", 1});
+    }
+
+    std::vector<StageColumn> columns;
+    for (const Case& c : cases) columns.push_back(c.column);
+    Load(columns);
+    for (std::size_t s = 0; s < cases.size(); ++s) {
+        const Case& c = cases[s];
+        SCOPED_TRACE(c.name);
+        const StageCheck check = CheckStage(static_cast<std::int32_t>(s));
+        EXPECT_EQ(!check.rangeFault.empty(), c.rangeFault) << check.rangeFault;
+        EXPECT_EQ(check.cellsMatch, c.cellsMatch);
+        EXPECT_EQ(check.replayFault.rfind(c.replayFault, 0), 0u) << check.replayFault;
+        EXPECT_EQ(check.replayFault.empty(), std::string(c.replayFault).empty()) << check.replayFault;
+        EXPECT_EQ(check.tilings, c.tilings);
+        EXPECT_TRUE(check.Fault());
+        EXPECT_NE(FormatStageCheck(static_cast<std::int32_t>(s), check).find("FAULT"), std::string::npos);
+    }
+}
+
+// The stages the game ships with: all pass, each has exactly one tiling recorded as
+// hints, and they grow harder from the first to the last.
+TEST(CommittedStagesTest, PassTheCheckAndRiseInDifficulty) {
+    ResetGameState();
+    CreatePanes();
+    LoadStageFile(std::string(KVADREL_SOURCE_DIR) + "/bmp/面データ.bmp");
+    std::int64_t previousNodes = 0;
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s + 1));
+        const StageCheck check = CheckStage(s);
+        EXPECT_FALSE(check.Fault()) << FormatStageCheck(s, check);
+        EXPECT_EQ(check.tilings, 1);
+        EXPECT_EQ(check.hints, check.pieces);
+        EXPECT_GT(check.nodes, previousNodes);
+        previousNodes = check.nodes;
+        if (s == 0) {
+            EXPECT_GE(check.pieces, 3);
+            EXPECT_LE(check.pieces, 4);
+        }
+        if (s == kStageCount - 1) {
+            EXPECT_GE(check.pieces, 30);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// kvadrel-stages build TEXT OUT.bmp: a stage file from stage text.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/bmp_file.h"
+#include "stages/stage_text.h"
+#include "tools/kvadrel_stages/commands.h"
+
+int CommandBuild(const Args& args) {
+    if (args.size() != 2) {
+        std::fputs("usage: kvadrel-stages build TEXT OUT.bmp\n", stderr);
+        return 2;
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kvadrel-stages: cannot open \"%s\"\n", args[0].c_str());
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\"\n", args[0].c_str());
+        return 1;
+    }
+    StageValues values{};
+    std::string error;
+    if (!ParseStageText(text.str(), values, error)) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    try {
+        SaveBitmapFile(StageValuesPicture(values), args[1]);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

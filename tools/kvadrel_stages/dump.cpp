@@ -1,0 +1,33 @@
+// kvadrel-stages dump FILE.bmp: the thirty stages as stage text on standard output.
+#include <cstdio>
+#include <string>
+
+#include "app/bmp_file.h"
+#include "stages/stage_text.h"
+#include "tools/kvadrel_stages/commands.h"
+
+int CommandDump(const Args& args) {
+    if (args.size() != 1) {
+        std::fputs("usage: kvadrel-stages dump FILE.bmp\n", stderr);
+        return 2;
+    }
+    Surface image;
+    StageValues values{};
+    std::string error;
+    try {
+        LoadBitmapFile(image, args[0]);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    if (!ReadStageValues(image, values, error)) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    const std::string text = FormatStageText(values);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fputs("kvadrel-stages: cannot write the text to standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+// kvadrel-stages solve FILE.bmp --record OUT.bmp: a copy of the stage file in which
+// every stage without hints gets the solver's tiling as its hints.
+#include <cstdio>
+#include <string>
+
+#include "app/bmp_file.h"
+#include "stages/solver.h"
+#include "stages/stage_check.h"
+#include "stages/stage_values.h"
+#include "tools/kvadrel_stages/commands.h"
+
+int CommandSolve(const Args& args) {
+    if (args.size() != 3 || args[1] != "--record") {
+        std::fputs("usage: kvadrel-stages solve FILE.bmp --record OUT.bmp\n", stderr);
+        return 2;
+    }
+    Surface image;
+    StageValues values{};
+    std::string error;
+    try {
+        LoadBitmapFile(image, args[0]);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    if (!ReadStageValues(image, values, error)) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+
+    int unsolved = 0;
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        StageColumn& column = values[s];
+        if (ColumnHintCount(column) > 0 || ColumnStockTotal(column) == 0) continue;
+        std::int32_t walls[kFieldRows];
+        for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = column[kWallRow0 + r];
+        std::array<std::int32_t, kPieceCount> stock{};
+        for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = column[kStockRow0 + t];
+        const SolverResult result = SolveStage(FreeRowsFromWalls(walls), stock, 1, kCheckNodeBudget);
+        if (result.tilings == 0) {
+            std::fprintf(stderr, "kvadrel-stages: stage %d: %s, left without hints\n", s + 1,
+                         result.complete ? "no tiling uses its stock" : "the solver gave up");
+            ++unsolved;
+            continue;
+        }
+        SetColumnHints(column, NaturalOrder(result.found[0]));
+        std::printf("stage %d: recorded %zu hint steps\n", s + 1, result.found[0].size());
+    }
+
+    WriteStageValues(image, values);
+    try {
+        SaveBitmapFile(image, args[2]);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    return unsolved > 0 ? 1 : 0;
+}

@@ -1,0 +1,94 @@
+#include "tools/stagegen/random_tiling.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "core/pieces.h"
+
+namespace {
+
+struct Cells {
+    std::int32_t dx[4], dy[4];     // relative to the first cell in reading order
+    std::int32_t anchorDx, anchorDy;
+};
+
+std::array<Cells, kPieceCount> MakeCells() {
+    std::array<Cells, kPieceCount> all{};
+    for (std::int32_t k = 0; k < kPieceCount; ++k) {
+        std::int32_t x[4] = {0}, y[4] = {0};
+        for (int i = 0; i < 3; ++i) {
+            x[i + 1] = pieceOffsets[k][i].dx;
+            y[i + 1] = pieceOffsets[k][i].dy;
+        }
+        int first = 0;
+        for (int i = 1; i < 4; ++i)
+            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
+        for (int i = 0; i < 4; ++i) {
+            all[k].dx[i] = x[i] - x[first];
+            all[k].dy[i] = y[i] - y[first];
+        }
+        all[k].anchorDx = -x[first];
+        all[k].anchorDy = -y[first];
+    }
+    return all;
+}
+
+const std::array<Cells, kPieceCount> kCells = MakeCells();
+
+struct Filler {
+    FreeRows free;
+    std::mt19937& random;
+    std::int64_t budget;
+    std::int64_t nodes = 0;
+    std::array<std::int32_t, kPieceCount> used{};
+    std::vector<SolverPlacement> path;
+
+    bool Fill() {
+        if (++nodes > budget) return false;
+        std::int32_t r = 0;
+        while (r < kFieldRows && free[r] == 0) ++r;
+        if (r == kFieldRows) return true;
+        const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
+
+        // Least used kinds first, ties and near-ties broken at random.
+        std::array<std::pair<std::uint32_t, std::int32_t>, kPieceCount> order;
+        for (std::int32_t k = 0; k < kPieceCount; ++k)
+            order[k] = {static_cast<std::uint32_t>(used[k]) * 4 + random() % 6, k};
+        std::sort(order.begin(), order.end());
+
+        for (const auto& [key, k] : order) {
+            const Cells& shape = kCells[k];
+            bool fits = true;
+            for (int i = 0; i < 4 && fits; ++i) {
+                const std::int32_t x = c + shape.dx[i], y = r + shape.dy[i];
+                fits = x >= 0 && x < kFieldColumns && y < kFieldRows && (free[y] >> x & 1) != 0;
+            }
+            if (!fits) continue;
+            for (int i = 0; i < 4; ++i)
+                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] & ~(1u << (c + shape.dx[i])));
+            if (RegionsFitPieces(free)) {
+                ++used[k];
+                path.push_back({k, c + shape.anchorDx + 2, r + shape.anchorDy + 2});
+                if (Fill()) return true;
+                path.pop_back();
+                --used[k];
+            }
+            for (int i = 0; i < 4; ++i)
+                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] | (1u << (c + shape.dx[i])));
+            if (nodes > budget) return false;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool RandomTiling(const FreeRows& free, std::mt19937& random, std::int64_t budget,
+                  const std::array<std::int32_t, kPieceCount>& usedBefore,
+                  std::vector<SolverPlacement>& tiling) {
+    Filler filler{free, random, budget, 0, usedBefore, {}};
+    if (!filler.Fill()) return false;
+    tiling = filler.path;
+    return true;
+}
