@@ -5,17 +5,34 @@
 
 namespace {
 
-// Combines one run of n pixels; written as plain loops so the compiler vectorises them.
+// The XOR and OR runs are plain loops that the compiler vectorises. On x86-64 it also
+// builds them for AVX2, picked at load time where the CPU has it: twice the width of
+// the SSE2 baseline, which bench/ measured as a clear gain for both.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KVADREL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KVADREL_WIDE_VECTORS
+#endif
+
+KVADREL_WIDE_VECTORS void XorRun(COLORREF* d, const COLORREF* s, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) d[i] ^= s[i];
+}
+
+KVADREL_WIDE_VECTORS void OrRun(COLORREF* d, const COLORREF* s, std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) d[i] |= s[i];
+}
+
+// Combines one run of n pixels.
 void CombineRun(COLORREF* d, const COLORREF* s, std::int32_t n, CopyMode mode) {
     switch (mode) {
     case SRCCOPY:
         std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(COLORREF));
         break;
     case SRCINVERT:
-        for (std::int32_t i = 0; i < n; ++i) d[i] ^= s[i];
+        XorRun(d, s, n);
         break;
     case SRCPAINT:
-        for (std::int32_t i = 0; i < n; ++i) d[i] |= s[i];
+        OrRun(d, s, n);
         break;
     }
 }

@@ -1,0 +1,15 @@
+// The benchmark program: every in-process figure with its memcpy beside it.
+#include <benchmark/benchmark.h>
+
+void RegisterSurfaceCopyBenchmarks();
+void RegisterHandlerBenchmarks();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    RegisterSurfaceCopyBenchmarks();
+    RegisterHandlerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
