@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   zenity                               # file dialogs
   desktop-file-utils appstream man-db dpkg-dev  # validating the installed files, the package
+  clang libclang-rt-14-dev             # the fuzzers
+  emscripten chromium                  # the web build and its browser tests
 )
 
 missing=()
@@ -45,6 +47,9 @@ play)
   exec "$ROOT/build/kvadrel"
   ;;
 test)
+  # Playwright drives Debian's chromium in the web tests; it downloads no browser.
+  [ -d "$ROOT/tests/scripts/web/node_modules/playwright-core" ] ||
+    npm ci --prefix "$ROOT/tests/scripts/web" --no-audit --no-fund
   build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
   build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON

@@ -1,0 +1,343 @@
+// Drives the web version in headless Chromium with the same event lines that the
+// desktop's `kvadrel --replay` reads, and compares the browser's screenshots of the
+// client area with the replay's shots of the same moments.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { basename, join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { comparePictures, decodeBmp24, decodePng, encodePng } from './images.mjs';
+
+export const chromiumPath = process.env.KVADREL_CHROMIUM ?? '/usr/bin/chromium';
+export const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run'];
+
+export const clientWidth = 639;
+export const clientHeight = 390;
+
+// Where the game's zones are, in window client pixels (the block menu lies at x 380).
+export const at = {
+  pieceZone: k => [380 + 86 * Math.floor(k / 8) + 24, 48 * (k % 8) + 24],
+  cell: (gx, gy) => [26 * (gx - 1) + 13, 26 * (gy - 1) + 13],
+  hint: [576, 192],
+  reset: [595, 263],
+  stageSelect: [595, 311],
+  title: [595, 359],
+  upperEditorButton: [596, 216],
+  lowerEditorButton: [596, 288],
+  thumbnail: s => [52 + 52 * (s % 6), 54 + 56 * Math.floor(s / 6)],
+  titleItem: i => [318, 145 + 33 * i],  // 1 play, 2 edit, 3 open, 4 save, 5 quit
+};
+
+// Scratch space: shared memory where there is some, the replay writes a shot per event.
+export function scratchDir(prefix) {
+  return mkdtempSync(join(existsSync('/dev/shm') ? '/dev/shm' : process.env.TMPDIR ?? '/tmp', prefix));
+}
+
+export async function startServer(root) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const port = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('the web server did not start')), 15000);
+    server.stdout.on('data', data => {
+      text += data;
+      const match = /port (\d+)/.exec(text);
+      if (match) {
+        clearTimeout(timer);
+        resolve(Number(match[1]));
+      }
+    });
+    server.on('exit', code => reject(new Error(`the web server ended with ${code}`)));
+  });
+  server.stdout.resume();
+  return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+}
+
+export function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath, args: chromiumFlags, headless: true });
+}
+
+// Event lines for the replay and the browser alike, with the moments to compare.
+export class Events {
+  constructor() {
+    this.lines = [];
+    this.checks = [];
+    this.pointerEvents = 0;  // the replay's shot number after the events so far
+    this.bursts = [];        // [first, end) line ranges handed to the page without waiting
+  }
+  move([x, y]) {
+    this.lines.push(`move ${x} ${y}`);
+    ++this.pointerEvents;
+    return this;
+  }
+  press(button, [x, y]) {
+    this.lines.push(`press ${button} ${x} ${y}`);
+    ++this.pointerEvents;
+    return this;
+  }
+  // The pointer goes there, then presses: as a hand on a mouse does.
+  click(point, button = 'left') {
+    return this.move(point).press(button, point);
+  }
+  dblclick(point) {
+    this.move(point);
+    this.lines.push(`dblclick ${point[0]} ${point[1]}`);
+    ++this.pointerEvents;
+    return this;
+  }
+  openAnswer(path) {
+    this.lines.push(`open ${path ?? 'cancel'}`);
+    return this;
+  }
+  saveAnswer(path) {
+    this.lines.push(`save ${path ?? 'cancel'}`);
+    return this;
+  }
+  // Events that the browser gets in one go, without waiting for the game between them:
+  // they queue up behind a running handler.
+  burst(addEvents) {
+    const first = this.lines.length;
+    addEvents(this);
+    this.bursts.push([first, this.lines.length]);
+    return this;
+  }
+  // A moment where the browser side runs hooks[name]; the replay reads it as a comment.
+  hook(name) {
+    this.lines.push(`# ${name}`);
+    return this;
+  }
+  check(label) {
+    this.checks.push({ label, line: this.lines.length, shot: this.pointerEvents });
+    return this;
+  }
+  // Places piece k with its anchor on (gx, gy): pick it in the block menu, then press there.
+  place(k, gx, gy) {
+    return this.click(at.pieceZone(k)).click(at.cell(gx, gy));
+  }
+}
+
+// Runs `kvadrel --replay` in `site` (it reads bmp/ from there, as the page does).
+export function runReplay(kvadrel, site, events) {
+  const dir = scratchDir('kvadrel-replay-');
+  const eventsFile = join(dir, 'events.txt');
+  writeFileSync(eventsFile, events.lines.join('\n') + '\n');
+  const result = spawnSync(kvadrel, ['--replay', eventsFile, '--shots', join(dir, 'shots')],
+                           { cwd: site, encoding: 'utf8', timeout: 120000 });
+  assert.equal(result.status, 0, `the replay failed: ${result.error ?? ''}${result.stderr}`);
+  const boxes = [];
+  for (const line of result.stderr.split('\n')) {
+    const message = /^message box \[(.*?)\]: (.*)$/.exec(line);
+    const error = /^error: (.*)$/.exec(line);
+    if (message) boxes.push({ caption: message[1], text: message[2], error: false });
+    else if (error) boxes.push({ text: error[1], error: true });
+  }
+  return { shots: join(dir, 'shots'), boxes, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+// One page of the game in the browser.
+export class GamePage {
+  constructor(browser, url, outDir) {
+    this.browser = browser;
+    this.url = url;
+    this.outDir = outDir;
+    this.boxes = [];      // every message and error box, in order
+    this.downloads = [];  // every download, in order
+    this.choosers = [];   // file pickers not yet answered
+    this.openAnswers = [];
+    this.saveAnswers = [];
+  }
+
+  async open() {
+    this.page = await this.browser.newPage({ viewport: { width: 799, height: 490 }, acceptDownloads: true });
+    this.errors = [];
+    this.page.on('pageerror', error => this.errors.push(String(error)));
+    this.page.on('console', message => {
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
+    this.page.on('filechooser', chooser => this.choosers.push(chooser));
+    this.page.on('download', download => this.downloads.push(download));
+    await this.page.goto(this.url);
+    this.state = await this.settleStart();
+    return this.state;
+  }
+
+  // Waits for start-up to end, answering an error box on the way.
+  async settleStart() {
+    for (;;) {
+      const found = await this.page.waitForFunction(() => {
+        if (document.querySelector('dialog[open]')) return 'dialog';
+        return document.body.dataset.state !== 'loading' && document.body.dataset.state;
+      }, null, { timeout: 30000 });
+      const what = await found.jsonValue();
+      if (what !== 'dialog') break;
+      await this.answerDialog(await this.page.evaluate(() => document.querySelector('dialog[open]').id));
+    }
+    const state = await this.page.evaluate(() => document.body.dataset.state);
+    if (state === 'running') {
+      const box = await this.page.locator('#client-area').boundingBox();
+      assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `client area at (${box.x}, ${box.y})`);
+      this.origin = [box.x, box.y];
+    }
+    return state;
+  }
+
+  // Until every event handed in has been handled; dialogs on the way are answered.
+  async settle() {
+    for (;;) {
+      const result = await this.page.evaluate(() => new Promise(resolve => {
+        let done = false;
+        window.kvadrelIdle().then(state => {
+          done = true;
+          resolve({ state, note: document.getElementById('note').textContent });
+        });
+        const poll = () => {
+          if (done) return;
+          const dialog = document.querySelector('dialog[open]');
+          if (dialog) {
+            done = true;
+            resolve({ dialog: dialog.id });
+          } else {
+            setTimeout(poll, 5);
+          }
+        };
+        poll();
+      }));
+      if (result.dialog === undefined) {
+        this.state = result.state;
+        assert.ok(result.state === 'running' || result.state === 'ended', `page state ${result.state}: ${result.note}\n${this.errors.join('\n')}`);
+        return;
+      }
+      await this.answerDialog(result.dialog);
+    }
+  }
+
+  async answerDialog(id) {
+    const page = this.page;
+    if (id === 'message-box') {
+      this.boxes.push(await page.evaluate(() => ({
+        caption: document.getElementById('message-caption').textContent,
+        text: document.getElementById('message-text').textContent,
+        error: !document.getElementById('message-icon').hidden,
+      })));
+      await page.click('#message-box button');
+    } else if (id === 'open-dialog') {
+      const answer = this.openAnswers.shift() ?? null;
+      if (answer === null) {
+        await page.click('#open-dialog button[value=cancel]');
+        return;
+      }
+      // The picker opens with the dialog, from the press on the menu item.
+      await page.waitForFunction(() => true);
+      for (let tries = 0; this.choosers.length === 0 && tries < 100; ++tries) await page.waitForTimeout(20);
+      assert.ok(this.choosers.length > 0, 'the open dialog opened no file picker');
+      await this.choosers.shift().setFiles(answer);
+    } else if (id === 'save-dialog') {
+      const answer = this.saveAnswers.shift() ?? null;
+      if (answer === null) {
+        await page.click('#save-dialog button[value=cancel]');
+        return;
+      }
+      await page.fill('#save-name', basename(answer));
+      await page.click('#save-ok');
+    } else {
+      throw new Error(`unknown dialog ${id}`);
+    }
+  }
+
+  async mouse(action, ...args) {
+    await this.page.mouse[action](...args);
+    if (this.waitEachEvent) await this.settle();
+  }
+
+  async perform(line, hooks, waitEachEvent = true) {
+    this.waitEachEvent = waitEachEvent;
+    const words = line.split(' ');
+    const verb = words[0];
+    if (verb === '#') {
+      await hooks[words[1]](this.page);
+      return;
+    }
+    if (verb === 'open' || verb === 'save') {
+      const rest = line.substring(verb.length + 1);
+      (verb === 'open' ? this.openAnswers : this.saveAnswers).push(rest === 'cancel' ? null : rest);
+      return;
+    }
+    const [x, y] = words.slice(-2).map(Number);
+    if (verb === 'move') {
+      await this.mouse('move', this.origin[0] + x, this.origin[1] + y);
+      this.pointer = [x, y];
+      return;
+    }
+    assert.deepEqual(this.pointer, [x, y], `"${line}" where the pointer is not`);
+    if (verb === 'press') {
+      await this.mouse('down', { button: words[1] });
+      if (this.state !== 'ended') await this.mouse('up', { button: words[1] });
+    } else if (verb === 'dblclick') {
+      for (const clickCount of [1, 2]) {
+        await this.mouse('down', { clickCount });
+        await this.mouse('up', { clickCount });
+      }
+    } else {
+      throw new Error(`not an event line: ${line}`);
+    }
+  }
+
+  async screenshot() {
+    const png = await this.page.screenshot({
+      clip: { x: this.origin[0], y: this.origin[1], width: clientWidth, height: clientHeight },
+    });
+    return decodePng(png);
+  }
+
+  async compareWithShot(label, shotsDir, shot) {
+    const actual = await this.screenshot();
+    const expected = decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`)));
+    const difference = comparePictures(actual, expected);
+    if (difference) {
+      mkdirSync(this.outDir, { recursive: true });
+      const name = label.replace(/[^A-Za-z0-9]+/g, '-');
+      writeFileSync(join(this.outDir, `${name}-browser.png`), encodePng(actual));
+      writeFileSync(join(this.outDir, `${name}-replay.png`), encodePng(expected));
+      assert.fail(`${label}: the browser's picture differs from the replay's shot ${shot}: ${difference}` +
+                  ` (both written to ${this.outDir})`);
+    }
+  }
+
+  // Plays the lines in the browser, comparing at each check with the replay's shots.
+  async play(events, shotsDir, hooks = {}) {
+    const checksAt = line => events.checks.filter(c => c.line === line);
+    const inBurst = line => events.bursts.some(([first, end]) => line >= first && line < end - 1);
+    for (let i = 0; i <= events.lines.length; ++i) {
+      for (const check of checksAt(i)) await this.compareWithShot(check.label, shotsDir, check.shot);
+      if (i < events.lines.length) await this.perform(events.lines[i], hooks, !inBurst(i));
+    }
+    assert.deepEqual(this.errors, [], 'errors on the page');
+  }
+
+  async close() {
+    await this.page.close();
+  }
+}
+
+// The stage file as the game reads it, through kvadrel-stages: per stage its stock
+// total and its hint steps in play order.
+export function readStages(kvadrelStages, stageFile) {
+  const result = spawnSync(kvadrelStages, ['dump', stageFile], { encoding: 'utf8' });
+  assert.equal(result.status, 0, `kvadrel-stages dump failed: ${result.error ?? result.stderr}`);
+  const stages = [];
+  let current = null;
+  for (const raw of result.stdout.split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    const words = line.split(/\s+/);
+    if (words[0] === 'stage') {
+      current = { number: Number(words[1]), total: 0, hints: [] };
+      stages.push(current);
+    } else if (current && words[0] === 'stock') {
+      current.total = words.slice(1).reduce((sum, w) => sum + Number(w), 0);
+    } else if (current && words[0] === 'hint') {
+      current.hints.push(words.slice(1).map(Number));
+    }
+  }
+  return stages;
+}
