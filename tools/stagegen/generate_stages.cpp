@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t kSeed = 0x4B766472;  // fixed: the stages must come out the same every run
 constexpr std::int32_t kAttemptsPerStage = 4000;
 constexpr std::int32_t kCandidatesPerStage = 4;
-// Once a stage has a candidate, the search looks this many attempts further for better ones.
+// The search looks at most this many attempts past the best candidate so far.
 constexpr std::int32_t kAttemptsAfterFirst = 20;
 // The solver budget bounds the work a stage may cost, which keeps checking all
 // thirty stages within a few seconds.
