@@ -54,6 +54,8 @@ test)
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
   build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON
   (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
+  # The libFuzzer targets, built with clang, each run for about a minute.
+  bash "$ROOT/tests/fuzz/ci.sh" "$ROOT/build-fuzz"
   ;;
 *)
   echo "usage: tools/setup.sh play|test" >&2
