@@ -73,6 +73,7 @@ act "$WID" move 318 211          # over the edit item: no highlight may follow
 act "$WID" press left 318 211    # nor may edit start
 expect_screen "$WID" "$(shot 4)" "the title while the save dialog is open"
 xdotool windowfocus --sync "$zid"
+sleep 1  # a loaded machine maps the dialog before its name field takes keys
 xdotool type --delay 20 "$SAVED_NAME"
 answer_dialog "$zid" Return
 wait_for 20 test -f "$SAVED_NAME.bmp" || fail "nothing saved as \"$SAVED_NAME.bmp\": $(ls "$GAME_DIR")"
@@ -90,6 +91,7 @@ expect_screen "$WID" "$(shot 6)" "the open item highlighted"
 act "$WID" press left 318 244
 zid=$(dialog_window)
 xdotool windowfocus --sync "$zid"
+sleep 1  # a loaded machine maps the dialog before its fields take keys
 xdotool key ctrl+l
 xdotool type --delay 20 "$OTHER"
 answer_dialog "$zid" Return

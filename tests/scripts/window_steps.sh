@@ -76,6 +76,7 @@ answer_file_dialog() {
     local verb=${1%% *} path=${1#* } zid
     zid=$(dialog_window)
     xdotool windowfocus --sync "$zid"
+    sleep 1  # a loaded machine maps the dialog before its fields take keys
     if [ "$path" = cancel ]; then
         answer_dialog "$zid" Escape
         return
