@@ -30,33 +30,6 @@ EOF
 replay "$WORK/events.txt" "$WORK/shots"
 shot() { printf '%s/shots/%04d.bmp' "$WORK" "$1"; }
 
-# dialog_window: the one other window on the screen, once it is there.
-dialog_window() {
-    wait_for 60 has_other_windows || fail "no dialog appeared: $(tail -n 5 "$WORK/game.log")"
-    local ids
-    ids=$(other_windows)
-    [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one dialog, found: $ids"
-    echo "$ids"
-}
-
-# answer_dialog ID KEY: presses KEY in zenity until it has closed (a completion popup
-# of the file chooser can take the first Return).
-answer_dialog() {
-    local i
-    for i in 1 2 3; do
-        xdotool windowfocus --sync "$1" 2>/dev/null
-        xdotool key "$2"
-        wait_for 5 no_other_windows && return 0
-    done
-    fail "the dialog did not close with $2"
-}
-
-# close_message_box ID: SDL's box takes keys sent to it directly.
-close_message_box() {
-    xdotool key --window "$1" Return 2>/dev/null
-    wait_for 10 no_other_windows || fail "the message box did not close"
-}
-
 start_game
 wait_game_window
 expect_screen "$WID" "$(shot 0)" "the first screen"
