@@ -20,7 +20,7 @@ enum class OpenChoice : std::int32_t {
     Saved,         // the file the last good save wrote (missing before any)
     OtherStages,   // a second, different stage file
     TopDown,       // the session's stages stored top-down
-    Truncated,     // the stage file cut in half
+    Truncated,     // the session's stages as a 24-bit file, cut in half
     NotABitmap,    // text
     Empty,         // zero bytes
     TooSmall,      // a good bitmap of 29 x 71 pixels
@@ -47,7 +47,8 @@ struct SessionEvent {
         MoveCell,     // pointer to the centre of field cell (x = gx, y = gy)
         PressCell,    // button at the centre of field cell (x = gx, y = gy)
         PickPiece,    // left press in the block menu zone of piece x, y pixels into it
-        MenuButton,   // left press on block menu button x (see kMenuButtons), y pixels into it
+        MenuButton,   // left press on block menu button x (0 hint, 1 reset, 2 stage select, 3 title,
+                      // 4 upper and 5 lower editor place), y selects the pixel in it
         TitleItem,    // title screen (through its button if need be), hover item x (1..5), press
         OpenAnswer,   // queue an answer (x as OpenChoice) for the next open dialog
         SaveAnswer,   // queue an answer (x as SaveChoice) for the next save dialog
@@ -58,7 +59,6 @@ struct SessionEvent {
     std::int32_t y = 0;
 };
 
-// Hint, reset, stage select, title, upper editor place, lower editor place.
 constexpr std::int32_t kMenuButtonCount = 6;
 
 // What a session went through, for the soak's summary.
