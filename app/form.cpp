@@ -1,20 +1,21 @@
 #include "app/form.h"
 
-#include "app/art.h"
-#include "app/bmp_file.h"
-#include "app/panes.h"
 #include "app/title_menu.h"
+
+#include "app/art.h"
+#include "draw/bmp_file.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
-#include "core/play_field.h"
+#include "core/grid.h"
+#include "core/field_pointer.h"
 #include "core/stage_start.h"
 #include "editor/record.h"
 #include "menu/block_menu.h"
+#include "menu/title_screen.h"
 #include "stages/select_screen.h"
 #include "stages/stage_file.h"
 
 namespace {
-
-bool quitRequested = false;
 
 void LoadArt(Surface& surface, const char* path) {
     surface = CreateSurface(0, 0);
@@ -89,7 +90,7 @@ void ImageMainMouseDown(MouseButton Button, std::int32_t X, std::int32_t Y) {
         return;
     }
     if (mode == ModeEditRecord) {
-        if (Button == MouseButton::Left) RecordPiece(X / 26 + 1, Y / 26 + 1);
+        if (Button == MouseButton::Left) RecordPiece(GridOfPixel(X), GridOfPixel(Y));
         return;
     }
     if (mode == ModePlay || mode == ModeEditBuild) FieldMouseDown(Button, X, Y);
@@ -137,7 +138,3 @@ void DispatchDblClick(std::int32_t x, std::int32_t y) {
     if (PaneAt(x, y) != &ImageMain) return;
     RunHandler([] { ImageMainDblClick(); });
 }
-
-void RequestQuit() { quitRequested = true; }
-bool QuitRequested() { return quitRequested; }
-void ClearQuitRequest() { quitRequested = false; }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/platform/platform.h"
+#include "draw/platform.h"
 
 // Runs while the window is built. Throws BitmapError when an art or stage file
 // cannot be read; the caller shows it and never shows the window.
@@ -25,8 +25,3 @@ void DispatchMouseMove(std::int32_t x, std::int32_t y);
 void DispatchMouseDown(MouseButton button, std::int32_t x, std::int32_t y);
 void DispatchMouseUp(MouseButton button, std::int32_t x, std::int32_t y);
 void DispatchDblClick(std::int32_t x, std::int32_t y);
-
-// Set by the title menu's quit item; the event loop ends with status 0.
-void RequestQuit();
-bool QuitRequested();
-void ClearQuitRequest();

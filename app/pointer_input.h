@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/platform/platform.h"
+#include "draw/platform.h"
 
 // Every second press of the left button in a run is a double click: the handlers get
 // the double click, then the press (so a double click arrives as press, release,

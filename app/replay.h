@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/platform/platform.h"
+#include "draw/platform.h"
 
 // The event lines, as the usage text shows them.
 extern const char* const kReplayEventHelp;

@@ -1,8 +1,7 @@
 #include "app/title_menu.h"
 
-#include "app/form.h"
-#include "app/panes.h"
-#include "app/platform/platform.h"
+#include "draw/panes.h"
+#include "draw/platform.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "editor/build.h"

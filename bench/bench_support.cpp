@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "app/panes.h"
-#include "app/platform/headless_platform.h"
+#include "draw/panes.h"
+#include "draw/headless_platform.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "stages/stage_file.h"

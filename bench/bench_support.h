@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 // One rectangle copy as memcpy does it at best: `rows` copies of `rowBytes` between
 // buffers laid out with the real source's and destination's row strides.

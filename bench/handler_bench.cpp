@@ -1,9 +1,9 @@
 // The game's own steps on a headless game (no presentation), each against memcpy of
 // the bytes it must write: the copies it makes, clipped as CopyRegion clips them.
 #include "app/form.h"
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "bench/bench_support.h"
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
 #include "core/stage_clear.h"

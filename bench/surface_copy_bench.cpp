@@ -6,7 +6,7 @@
 // with the surfaces' strides (what any rectangle copy has to do), and as one flat
 // memcpy. The ratio of those two is a figure of its own: it shows how much of the gap
 // to a flat memcpy no rectangle copy can close.
-#include "app/surface.h"
+#include "draw/surface.h"
 #include "bench/bench_support.h"
 
 namespace {

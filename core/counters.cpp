@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
 
 namespace {
 
 void DrawCounter(std::int32_t left, std::int32_t top, std::int32_t n) {
-    if (GameState.mode == ModeEditBuild) n = 40 - n;
+    if (GameState.mode == ModeEditBuild) n = kEditorStock - n;
     // The digit sheet holds 00..99; a hand-made stage file can carry anything.
     n = std::clamp(n, 0, 99);
     SetCopyMode(ImageBlockMenu, SRCCOPY);

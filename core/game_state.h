@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 enum Mode : std::int32_t {
     ModePlay = 0,
@@ -23,6 +23,12 @@ constexpr int kGridRows = 19;    // grid y 0..18
 constexpr int kOccupancyRows = 19;
 constexpr int kFieldRows = 13;
 constexpr int kFieldColumns = 12;
+
+// The twelve field bits of a wall row (bits 14..3). Wall rows read from a stage image
+// keep only these, so the tiles drawn, the thumbnails and the blocked cells agree.
+constexpr std::int32_t kWallRowMask = 0x7FF8;
+// The editor's stock of every piece, and so the most of one piece a stage can give.
+constexpr std::int32_t kEditorStock = 40;
 
 using Grid = std::array<std::array<std::int32_t, kGridRows>, kGridColumns>;  // [gx][gy]
 

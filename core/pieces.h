@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 // 0..3 J, 4..7 L, 8..11 T, 12..13 Z, 14..15 S, 16..17 I, 18 O.
 using PieceIndex = std::int32_t;

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "core/work_field.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void PlayClearAnimation() {
     SetCopyMode(ImageMain, SRCPAINT);
     CopyRegion(ImageMain, kBannerHome, g.clearSheet, kBanner);
     for (std::int32_t f = 0; f < 50; ++f) {
-        SetCopyMode(ImageMain, SRCCOPY);
-        CopyRegion(ImageMain, Rect{0, 0, 364, 390}, g.workField, Rect{0, 0, 364, 390});
+        ShowWorkField();
         SetCopyMode(ImageMain, SRCPAINT);
         for (const Rect& d : ClearBannerRects(f)) CopyRegion(ImageMain, d, g.clearSheet, kBanner);
         RepaintPane(ImageMain);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 void FinishStage();
 void PlayClearAnimation();

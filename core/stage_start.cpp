@@ -1,8 +1,9 @@
 #include "core/stage_start.h"
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
+#include "core/work_field.h"
 
 std::int32_t HintCount(std::int32_t s) {
     std::int32_t n = 0;
@@ -36,21 +37,17 @@ void StartStage() {
         });
     }
 
-    for (std::int32_t i = 0; i < kOccupancyRows; ++i) {
-        g.stock[i] = play ? g.stageStock[g.currentStage][i] : 40;
-        DrawStockCount(i, g.stock[i]);
-        g.occupancy[i] |= frameRows[i];
-        for (std::int32_t x = 0; x < kGridColumns; ++x) {
-            g.cellPiece[x][i] = 0;
-            g.cellAnchorX[x][i] = 0;
-            g.cellAnchorY[x][i] = 0;
-        }
+    for (std::int32_t k = 0; k < kPieceCount; ++k) {
+        g.stock[k] = play ? g.stageStock[g.currentStage][k] : kEditorStock;
+        DrawStockCount(k, g.stock[k]);
     }
+    for (std::int32_t i = 0; i < kOccupancyRows; ++i) g.occupancy[i] |= frameRows[i];
+    for (auto* grid : {&g.cellPiece, &g.cellAnchorX, &g.cellAnchorY})
+        for (auto& column : *grid) column.fill(0);
 
     g.requiredCount = play ? g.stageTotal[g.currentStage] : 99;
     g.hintsLeft = HintCount(g.currentStage);
     if (play) DrawHintCount(g.hintsLeft);
 
-    SetCopyMode(ImageMain, SRCCOPY);
-    CopyRegion(ImageMain, Rect{0, 0, 374, 390}, g.workField, Rect{0, 0, 374, 390});
+    ShowWorkField();  // the layout's 374-pixel width would be clipped to the pane anyway
 }

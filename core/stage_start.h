@@ -19,7 +19,3 @@ void WalkWallBits(std::int32_t v, F f) {
         v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << 1);
     }
 }
-
-// Wall rows read from a stage image keep only their twelve field bits, so the tiles
-// drawn, the thumbnails and the blocked cells always agree.
-constexpr std::int32_t kWallRowMask = 0x7FF8;

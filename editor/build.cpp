@@ -1,11 +1,12 @@
 #include "editor/build.h"
 
-#include "app/panes.h"
-#include "app/platform/platform.h"
+#include "draw/panes.h"
+#include "draw/platform.h"
 #include "core/counters.h"
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "core/work_field.h"
 
 namespace {
 constexpr Rect kEditorStrip{172, 168, 250, 336};
@@ -38,7 +39,7 @@ bool FinishBuilding() {
     g.mode = ModeEditRecord;
     g.placedCount = 0;
     auto wallRows = g.wallRows();
-    for (auto& row : wallRows) row = 0x7FF8;
+    for (auto& row : wallRows) row = kWallRowMask;  // every field cell a wall
 
     const Grid pieces = g.cellPiece, anchorX = g.cellAnchorX, anchorY = g.cellAnchorY;
     g.savedStock = g.stock;
@@ -68,7 +69,6 @@ bool FinishBuilding() {
     SetCopyMode(ImageBlockMenu, SRCCOPY);
     CopyRegion(ImageBlockMenu, kUpperPlace, g.miscSheet, kNextButton);
     CopyRegion(ImageBlockMenu, kLowerPlace, g.miscSheet, kClearButton);
-    SetCopyMode(ImageMain, SRCCOPY);
-    CopyRegion(ImageMain, Rect{0, 0, 363, 389}, g.workField, Rect{0, 0, 363, 389});
+    ShowWorkField(Rect{0, 0, 363, 389});  // leaves the pane's last column and row as they were
     return true;
 }

@@ -1,10 +1,12 @@
 #include "editor/record.h"
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/counters.h"
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/game_state.h"
+#include "core/grid.h"
 #include "core/pieces.h"
+#include "core/work_field.h"
 
 namespace {
 
@@ -45,12 +47,11 @@ void ClearRecording() {
             SetCopyMode(g.workField, SRCCOPY);
             for (int j = 0; j < 2; ++j) {
                 const Rect& d = pieceSpriteDst[k][j];
-                const std::int32_t bx = 26 * ax - 52, by = 26 * ay - 52;
+                const std::int32_t bx = BoxOriginOfGrid(ax), by = BoxOriginOfGrid(ay);
                 CopyRegion(g.workField, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by},
                            g.emptyBlockSheet, pieceSpriteSrc[k][j]);
             }
-            SetCopyMode(ImageMain, SRCCOPY);
-            CopyRegion(ImageMain, Rect{0, 0, 364, 390}, g.workField, Rect{0, 0, 364, 390});
+            ShowWorkField();
             DrawStockCount(k, g.stock[k]);
             g.placedCount -= 1;
         }

@@ -1,12 +1,13 @@
 #include "editor/slot.h"
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "stages/select_screen.h"
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"
+#include "stages/thumbnails.h"
 
 void EnterEditSlot() {
     auto& g = GameState;

@@ -1,13 +1,14 @@
 #include "menu/block_menu.h"
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
-#include "core/play_field.h"
+#include "core/field_pointer.h"
 #include "core/stage_start.h"
 #include "editor/build.h"
 #include "editor/record.h"
 #include "editor/slot.h"
 #include "menu/hints.h"
+#include "menu/title_screen.h"
 #include "stages/select_screen.h"
 
 namespace {
@@ -34,20 +35,6 @@ void PickPiece(std::int32_t k) {
     GameState.heldPiece = k;
     EraseGhost();
     DrawGhost();
-}
-
-void DrawTitleScreen() {
-    SetCopyMode(ImageTitle, SRCCOPY);
-    CopyRegion(ImageTitle, Rect{0, 0, 639, 390}, GameState.titleSheet, Rect{0, 0, 639, 390});
-    FillBox(ImageTitle, Rect{167, 169, 249, 323}, 0);
-    FillBox(ImageTitle, Rect{387, 169, 469, 323}, 0);
-}
-
-void ShowTitleScreen() {
-    DrawTitleScreen();
-    HidePane(ImageMain);
-    HidePane(ImageBlockMenu);
-    ShowPane(ImageTitle);
 }
 
 void BlockMenuPress(MouseButton Button, std::int32_t X, std::int32_t Y) {

@@ -1,8 +1,9 @@
 #include "menu/hints.h"
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/counters.h"
-#include "core/field.h"
+#include "core/field_model.h"
+#include "core/field_pointer.h"
 #include "core/game_state.h"
 
 void PlayHintStep() {
@@ -15,7 +16,7 @@ void PlayHintStep() {
     if (piece < 0 || piece >= kPieceCount) return;
     g.heldPiece = piece;
     if (!PieceStepInRange(piece, gx, gy) || !PieceFits(piece, gx, gy)) return;
-    PlacePiece(piece, gx, gy);
+    PlaceHeldPiece(piece, gx, gy);
     DrawHintCount(g.hintsLeft);
     RepaintPane(ImageBlockMenu);
 }

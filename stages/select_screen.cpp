@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "core/work_field.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ Rect CellRect(std::int32_t col, std::int32_t row) {
 }
 
 Rect StageCell(std::int32_t s) { return CellRect(s % 6, s / 6); }
-
-void ShowWorkField() {
-    SetCopyMode(ImageMain, SRCCOPY);
-    CopyRegion(ImageMain, Rect{0, 0, 364, 390}, GameState.workField, Rect{0, 0, 364, 390});
-}
 
 }  // namespace
 

@@ -2,26 +2,11 @@
 
 #include <utility>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "stages/stage_image.h"
-
-void DrawThumbnailWalls(std::int32_t s, const std::int32_t rows[13]) {
-    const std::int32_t c = s % 6, q = s / 6;
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        WalkWallBits(rows[r], [&](std::int32_t k) {
-            FillBox(GameState.thumbSheet,
-                    Rect{52 * c + 2 + 4 * k, 56 * q + 2 + 4 * r, 52 * c + 6 + 4 * k, 56 * q + 6 + 4 * r},
-                    0x646464);
-        });
-}
-
-void RedrawThumbnail(std::int32_t s) {
-    const std::int32_t c = s % 6, q = s / 6;
-    FillBox(GameState.thumbSheet, Rect{52 * c + 2, 56 * q + 2, 52 * c + 50, 56 * q + 54}, 0);
-    DrawThumbnailWalls(s, GameState.wallRows().data());
-}
+#include "stages/thumbnails.h"
 
 void LoadStageFile(const std::string& path) {
     auto& g = GameState;

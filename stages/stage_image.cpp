@@ -36,7 +36,7 @@ void WriteStageColumn(std::int32_t s) {
         WritePixel(g.stageImage, s, kWallRow0 + r, static_cast<COLORREF>(wallRows[r]));
     g.stageTotal[s] = 0;
     for (std::int32_t t = 0; t < kPieceCount; ++t) {
-        const std::int32_t w = 40 - g.savedStock[t];
+        const std::int32_t w = kEditorStock - g.savedStock[t];
         WritePixel(g.stageImage, s, kStockRow0 + t, static_cast<COLORREF>(w));
         g.stageStock[s][t] = w;
         g.stageTotal[s] += w;

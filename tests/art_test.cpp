@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "core/pieces.h"
 
 namespace {

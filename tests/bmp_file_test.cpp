@@ -1,4 +1,4 @@
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

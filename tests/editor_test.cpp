@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "core/stage_start.h"
 #include "stages/stage_file.h"

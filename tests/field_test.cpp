@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"
 #include "tests/support/game_fixture.h"

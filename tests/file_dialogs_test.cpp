@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/dialog_runner.h"
+#include "platform/dialog_runner.h"
 
 namespace {
 

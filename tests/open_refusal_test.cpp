@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Playing a stage through the pane handlers: hand, ghost, placement, hints, clear.
 #include <gtest/gtest.h>
 
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/pieces.h"
 #include "core/stage_clear.h"
 #include "core/stage_start.h"

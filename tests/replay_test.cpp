@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "app/replay.h"
 #include "tests/support/game_fixture.h"

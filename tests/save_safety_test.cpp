@@ -19,9 +19,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "stages/stage_file.h"
 #include "tests/support/game_fixture.h"
 

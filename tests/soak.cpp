@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "tests/fuzz/session_driver.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "stages/solver.h"
+#include "author/solver.h"
 
 #include <gtest/gtest.h>
 

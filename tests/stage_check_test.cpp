@@ -1,4 +1,4 @@
-#include "stages/stage_check.h"
+#include "author/stage_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/bmp_file.h"
-#include "app/panes.h"
+#include "draw/bmp_file.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
 #include "stages/stage_file.h"
-#include "stages/stage_values.h"
+#include "author/stage_values.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

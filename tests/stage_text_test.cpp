@@ -1,4 +1,4 @@
-#include "stages/stage_text.h"
+#include "author/stage_text.h"
 
 #include <gtest/gtest.h>
 

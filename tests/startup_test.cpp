@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "tests/support/game_fixture.h"
 

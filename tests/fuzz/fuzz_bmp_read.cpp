@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "tests/fuzz/rle_size.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "tests/fuzz/rle_size.h"
 #include "tests/fuzz/session_driver.h"
 #include "tests/support/game_fixture.h"

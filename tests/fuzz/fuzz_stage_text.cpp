@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "stages/stage_text.h"
+#include "author/stage_text.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "app/panes.h"
+#include "draw/panes.h"
 #include "app/pointer_input.h"
-#include "core/field.h"
+#include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"

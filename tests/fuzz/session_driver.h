@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/headless_platform.h"
-#include "app/surface.h"
+#include "draw/headless_platform.h"
+#include "draw/surface.h"
 
 // The files a dialog can be answered with, all in the session's scratch folder.
 enum class OpenChoice : std::int32_t {

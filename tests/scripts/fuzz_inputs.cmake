@@ -6,7 +6,7 @@ foreach(name bmp_read stage_text stage_session)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/fuzz/session_driver.cpp ${CMAKE_SOURCE_DIR}/tests/support/game_fixture.cpp)
   endif()
   add_executable(fuzz_${name}_inputs ${sources})
-  target_link_libraries(fuzz_${name}_inputs PRIVATE kvadrel_game)
+  target_link_libraries(fuzz_${name}_inputs PRIVATE kvadrel_game kvadrel_author)
   if(name STREQUAL "stage_session")
     target_link_libraries(fuzz_${name}_inputs PRIVATE GTest::gtest)  # the fixture's field invariants
   endif()

@@ -13,10 +13,10 @@
 #include <random>
 #include <string>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "app/panes.h"
-#include "app/platform/headless_platform.h"
+#include "draw/panes.h"
+#include "draw/headless_platform.h"
 #include "app/pointer_input.h"
 #include "core/game_state.h"
 

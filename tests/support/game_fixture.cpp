@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/panes.h"
-#include "app/platform/headless_platform.h"
+#include "draw/panes.h"
+#include "draw/headless_platform.h"
 #include "core/game_state.h"
 
 // One stage as a test writes it: walls as 13 rows of 12 chars ('#' wall), stock per

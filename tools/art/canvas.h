@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

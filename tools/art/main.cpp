@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/art.h"
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "tools/art/pictures.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // One routine per art file; each returns the finished picture.
 #pragma once
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 Surface DrawLayout();
 Surface DrawBlockSheet();

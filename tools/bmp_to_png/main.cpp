@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "tools/bmp_to_png/png_file.h"
 
 int main(int argc, char** argv) {

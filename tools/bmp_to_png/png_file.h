@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/surface.h"
+#include "draw/surface.h"
 
 // The whole surface as an 8-bit RGB PNG. The image data is deflated in stored
 // (uncompressed) blocks: icons are small, and no compression library is needed.

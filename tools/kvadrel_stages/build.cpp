@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/bmp_file.h"
-#include "stages/stage_text.h"
+#include "draw/bmp_file.h"
+#include "author/stage_text.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandBuild(const Args& args) {

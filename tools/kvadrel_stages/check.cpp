@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/bmp_file.h"
-#include "app/panes.h"
+#include "draw/bmp_file.h"
+#include "draw/panes.h"
 #include "core/game_state.h"
-#include "stages/stage_check.h"
+#include "author/stage_check.h"
 #include "stages/stage_file.h"
 #include "tools/kvadrel_stages/commands.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/bmp_file.h"
+#include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandPixels(const Args& args) {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/bmp_file.h"
-#include "stages/solver.h"
-#include "stages/stage_check.h"
-#include "stages/stage_values.h"
+#include "draw/bmp_file.h"
+#include "author/solver.h"
+#include "author/stage_check.h"
+#include "author/stage_values.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandSolve(const Args& args) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "stages/stage_values.h"
+#include "author/stage_values.h"
 #include "tools/stagegen/figures.h"
 
 struct GeneratedStage {

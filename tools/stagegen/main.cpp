@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/bmp_file.h"
-#include "stages/stage_text.h"
+#include "draw/bmp_file.h"
+#include "author/stage_text.h"
 #include "tools/stagegen/recorded_attempts.h"
 #include "tools/stagegen/generate_stages.h"
 

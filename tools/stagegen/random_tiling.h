@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "stages/solver.h"
+#include "author/solver.h"
 
 // Fills every free cell with randomly chosen pieces, preferring kinds used least so
 // far (counting `usedBefore`, pieces already elsewhere) so that the stock comes out

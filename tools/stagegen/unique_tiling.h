@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "stages/solver.h"
+#include "author/solver.h"
 
 struct UniqueTilingLimits {
     std::int32_t rounds;        // re-layings before giving up on a start

@@ -1,0 +1,105 @@
+#include "author/stage_check.h"
+
+#include "core/game_state.h"
+#include "core/stage_start.h"
+#include "menu/hints.h"
+#include "author/solver.h"
+#include "stages/stage_image.h"
+
+namespace {
+
+constexpr std::int32_t kFullRow = 0x3FFFF;
+
+std::string RangeFault(std::int32_t s) {
+    const auto& g = GameState;
+    for (std::int32_t r = 0; r < kFieldRows; ++r) {
+        const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r));
+        if ((v & ~kWallRowMask) != 0) return "wall row " + std::to_string(r) + " has bits outside the field";
+    }
+    for (std::int32_t t = 0; t < kPieceCount; ++t)
+        if (g.stageStock[s][t] < 0 || g.stageStock[s][t] > kEditorStock)
+            return "the stock of piece " + std::to_string(t) + " is " + std::to_string(g.stageStock[s][t]) +
+                   ", outside 0.." + std::to_string(kEditorStock);
+    const std::int32_t n = HintCount(s);
+    for (std::int32_t j = 0; j < n; ++j) {
+        const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kHintRow0 + j));
+        const std::int32_t p = g.hintPiece[s][j], gx = g.hintX[s][j], gy = g.hintY[s][j];
+        if (v > 0x7FFF || p > 18 || gx < 2 || gx > 13 || gy < 2 || gy > 14)
+            return "hint step " + std::to_string(n - j) + " (piece " + std::to_string(p) + " at " +
+                   std::to_string(gx) + "," + std::to_string(gy) + ") is not a piece on the field";
+    }
+    return {};
+}
+
+// Plays the hints from a fresh start with the game's own routines and says what, if
+// anything, went wrong.
+std::string ReplayFault(std::int32_t s) {
+    auto& g = GameState;
+    g.mode = ModePlay;
+    g.currentStage = s;
+    StartStage();
+    for (std::int32_t step = 1; g.hintsLeft > 0; ++step) {
+        const std::int32_t before = g.placedCount;
+        PlayHintStep();
+        if (g.placedCount == before) return "step " + std::to_string(step) + " does not fit";
+    }
+    for (std::int32_t t = 0; t < kPieceCount; ++t)
+        if (g.stock[t] != 0)
+            return "the stock of piece " + std::to_string(t) + " ends at " + std::to_string(g.stock[t]);
+    if (g.placedCount != g.stageTotal[s])
+        return std::to_string(g.placedCount) + " of " + std::to_string(g.stageTotal[s]) + " pieces placed";
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        if (g.occupancy[r + 3] != kFullRow) return "field row " + std::to_string(r) + " is not covered";
+    return {};
+}
+
+}  // namespace
+
+StageCheck CheckStage(std::int32_t s) {
+    const auto& g = GameState;
+    StageCheck check;
+    check.pieces = g.stageTotal[s];
+    check.empty = true;
+    for (std::int32_t t = 0; t < kPieceCount; ++t) check.empty = check.empty && g.stageStock[s][t] == 0;
+
+    std::int32_t walls[kFieldRows];
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        walls[r] = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r)) & kWallRowMask;
+    const FreeRows free = FreeRowsFromWalls(walls);
+    check.freeCells = CountFreeCells(free);
+    check.cellsMatch = static_cast<std::int64_t>(check.pieces) * 4 == check.freeCells;
+    if (check.empty) return check;
+
+    check.rangeFault = RangeFault(s);
+    check.hints = HintCount(s);
+    if (check.hints > 0) check.replayFault = ReplayFault(s);
+
+    std::array<std::int32_t, kPieceCount> stock{};
+    for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = g.stageStock[s][t];
+    const SolverResult result = SolveStage(free, stock, 2, kCheckNodeBudget);
+    check.tilings = result.tilings;
+    check.nodes = result.nodes;
+    check.decided = result.complete;
+    return check;
+}
+
+std::string FormatStageCheck(std::int32_t s, const StageCheck& c) {
+    std::string line = "stage " + std::to_string(s + 1) + ": ";
+    if (c.empty) return line + "empty";
+    line += std::to_string(c.pieces) + " pieces, " + std::to_string(c.freeCells) + " free cells";
+    line += c.rangeFault.empty() ? ", in range" : ", OUT OF RANGE (" + c.rangeFault + ")";
+    line += c.cellsMatch ? ", cells match" : ", cells do NOT match the stock";
+    if (c.hints == 0)
+        line += ", no hints";
+    else if (c.replayFault.empty())
+        line += ", " + std::to_string(c.hints) + " hints replay";
+    else
+        line += ", " + std::to_string(c.hints) + " hints do NOT replay (" + c.replayFault + ")";
+    if (!c.decided)
+        line += ", tilings undecided";
+    else
+        line += c.tilings == 0 ? ", tilings 0" : c.tilings == 1 ? ", tilings 1" : ", tilings 2+";
+    line += ", nodes " + std::to_string(c.nodes);
+    if (c.Fault()) line += "  FAULT";
+    return line;
+}

@@ -1,0 +1,206 @@
+#include "author/stage_text.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kMaxReadableStock = 99;
+constexpr std::int32_t kHintEntries = kStageImageHeight - kHintRow0;  // 39
+
+bool StepIsReadable(std::int32_t v) {
+    const std::int32_t p = HintStepPiece(v), gx = HintStepX(v), gy = HintStepY(v);
+    return v == EncodeHintStep(p, gx, gy) && p <= 18 && gx >= 2 && gx <= 13 && gy >= 2 && gy <= 14;
+}
+
+std::int32_t WallBit(std::int32_t c) { return 1 << (14 - c); }
+
+// One line of the text, cut into words, with any comment removed.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ParseNumber(const std::string& word, std::int32_t low, std::int32_t high, std::int32_t& out) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    int base = 10;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        first += 2;
+        base = 16;
+    }
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v, base);
+    if (ec != std::errc() || end != last || first == last || v < low || v > high) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+std::string StripLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+bool ColumnIsReadable(const StageColumn& column) {
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        if ((column[kWallRow0 + r] & ~kWallRowMask) != 0) return false;
+    for (std::int32_t t = 0; t < kPieceCount; ++t) {
+        const std::int32_t v = column[kStockRow0 + t];
+        if (v < 0 || v > kMaxReadableStock) return false;
+    }
+    const std::int32_t n = ColumnHintCount(column);
+    for (std::int32_t j = 0; j < kHintEntries; ++j) {
+        const std::int32_t v = column[kHintRow0 + j];
+        if (j < n ? !StepIsReadable(v) : v != 0) return false;
+    }
+    return true;
+}
+
+std::string FormatStageText(const StageValues& values) {
+    std::ostringstream out;
+    out << "# Kvadrel stages: '#' wall, '.' free; stock counts pieces 0..18;\n"
+           "# hint PIECE GX GY in the order of play. See kvadrel-stages --help.\n";
+    for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
+        const StageColumn& column = values[s];
+        out << "\nstage " << s + 1 << '\n';
+        if (!ColumnIsReadable(column)) {
+            out << "raw";
+            for (std::int32_t v : column) out << ' ' << v;
+            out << '\n';
+            continue;
+        }
+        for (std::int32_t r = 0; r < kFieldRows; ++r) {
+            for (std::int32_t c = 0; c < kFieldColumns; ++c)
+                out << ((column[kWallRow0 + r] & WallBit(c)) ? '#' : '.');
+            out << '\n';
+        }
+        out << "stock";
+        for (std::int32_t t = 0; t < kPieceCount; ++t) out << ' ' << column[kStockRow0 + t];
+        out << '\n';
+        // Stored last move first: the first move to play is entry n - 1.
+        for (std::int32_t j = ColumnHintCount(column) - 1; j >= 0; --j) {
+            const std::int32_t v = column[kHintRow0 + j];
+            out << "hint " << HintStepPiece(v) << ' ' << HintStepX(v) << ' ' << HintStepY(v) << '\n';
+        }
+    }
+    return out.str();
+}
+
+bool ParseStageText(const std::string& text, StageValues& values, std::string& error) {
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(StripLineEnd(line));
+    }
+
+    StageValues parsed{};
+    bool seen[kStageImageWidth] = {};
+
+    // The stage being read, with where its parts were found.
+    std::int32_t stage = -1;
+    std::size_t stageLine = 0;
+    bool hasStock = false, isRaw = false;
+    std::vector<std::int32_t> hints;  // encoded steps in the order of play
+
+    auto fail = [&](std::size_t lineIndex, const std::string& what) {
+        error = "line " + std::to_string(lineIndex + 1) + ": " + what;
+        return false;
+    };
+    // Stores the hints of the stage just read, last move first.
+    auto finishStage = [&]() {
+        if (stage < 0) return true;
+        if (!isRaw && !hasStock)
+            return fail(stageLine, "stage " + std::to_string(stage + 1) + " has no stock line");
+        if (!isRaw) {
+            const std::size_t n = hints.size();
+            for (std::size_t i = 0; i < n; ++i) parsed[stage][kHintRow0 + (n - 1 - i)] = hints[i];
+        }
+        return true;
+    };
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> words = Words(lines[i]);
+        if (words.empty()) continue;
+        const std::string& key = words[0];
+
+        if (key == "stage") {
+            if (!finishStage()) return false;
+            std::int32_t number = 0;
+            if (words.size() != 2 || !ParseNumber(words[1], 1, kStageImageWidth, number))
+                return fail(i, "expected \"stage N\" with N from 1 to 30");
+            stage = number - 1;
+            if (seen[stage]) return fail(i, "stage " + words[1] + " appears twice");
+            seen[stage] = true;
+            stageLine = i;
+            hasStock = isRaw = false;
+            hints.clear();
+
+            // A raw stage has its raw line next; anything else opens with the 13 field lines.
+            if (i + 1 < lines.size() && lines[i + 1].rfind("raw", 0) == 0) continue;
+            for (std::int32_t r = 0; r < kFieldRows; ++r) {
+                const std::size_t at = i + 1 + r;
+                if (at >= lines.size())
+                    return fail(lines.size() - 1, "the field of stage " + words[1] + " ends after " +
+                                                      std::to_string(r) + " of 13 rows");
+                const std::string& row = lines[at];
+                if (row.size() != static_cast<std::size_t>(kFieldColumns))
+                    return fail(at, "a field row needs 12 characters of '#' and '.', found \"" + row + "\"");
+                std::int32_t v = 0;
+                for (std::int32_t c = 0; c < kFieldColumns; ++c) {
+                    if (row[c] == '#')
+                        v |= WallBit(c);
+                    else if (row[c] != '.')
+                        return fail(at, std::string("a field row holds only '#' and '.', found '") + row[c] + "'");
+                }
+                parsed[stage][kWallRow0 + r] = v;
+            }
+            i += kFieldRows;
+            continue;
+        }
+
+        if (stage < 0) return fail(i, "\"" + key + "\" before the first \"stage N\" line");
+
+        if (key == "raw") {
+            if (isRaw) return fail(i, "a second raw line for stage " + std::to_string(stage + 1));
+            if (words.size() != 1 + static_cast<std::size_t>(kStageImageHeight))
+                return fail(i, "raw needs 71 values, found " + std::to_string(words.size() - 1));
+            for (std::int32_t y = 0; y < kStageImageHeight; ++y)
+                if (!ParseNumber(words[1 + y], 0, kMaxPixelValue, parsed[stage][y]))
+                    return fail(i, "raw value " + std::to_string(y) + " \"" + words[1 + y] +
+                                       "\" is not a number from 0 to 16777215");
+            isRaw = true;
+        } else if (isRaw) {
+            return fail(i, "a raw stage holds nothing but its raw line");
+        } else if (key == "stock") {
+            if (hasStock) return fail(i, "a second stock line for stage " + std::to_string(stage + 1));
+            if (words.size() != 1 + static_cast<std::size_t>(kPieceCount))
+                return fail(i, "stock needs 19 counts, found " + std::to_string(words.size() - 1));
+            for (std::int32_t t = 0; t < kPieceCount; ++t)
+                if (!ParseNumber(words[1 + t], 0, kMaxReadableStock, parsed[stage][kStockRow0 + t]))
+                    return fail(i, "the count of piece " + std::to_string(t) + " \"" + words[1 + t] +
+                                       "\" is not a number from 0 to 99");
+            hasStock = true;
+        } else if (key == "hint") {
+            std::int32_t p = 0, gx = 0, gy = 0;
+            if (words.size() != 4)
+                return fail(i, "expected \"hint PIECE GX GY\"");
+            if (!ParseNumber(words[1], 0, 18, p)) return fail(i, "the piece must be 0 to 18");
+            if (!ParseNumber(words[2], 2, 13, gx)) return fail(i, "gx must be 2 to 13");
+            if (!ParseNumber(words[3], 2, 14, gy)) return fail(i, "gy must be 2 to 14");
+            if (hints.size() == static_cast<std::size_t>(kHintEntries))
+                return fail(i, "a stage holds at most 39 hint steps");
+            hints.push_back(EncodeHintStep(p, gx, gy));
+        } else {
+            return fail(i, "unknown line \"" + key + "\" (expected stage, stock, hint or raw)");
+        }
+    }
+    if (!finishStage()) return false;
+    values = parsed;
+    return true;
+}

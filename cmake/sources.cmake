@@ -1,0 +1,73 @@
+# The game's sources, layer by layer, bottom first: the one list that the desktop,
+# web, Windows and fuzz builds read. A layer's files include only their own folder and
+# the layers it names in KVADREL_<layer>_BELOW (tools/check_layers.py checks that).
+# Paths are relative to the project root. A new file is added here by hand.
+set(KVADREL_LAYERS draw core stages editor menu app author)
+
+set(KVADREL_draw_SOURCES
+  draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
+  draw/platform.cpp draw/headless_platform.cpp)
+set(KVADREL_draw_BELOW)
+
+set(KVADREL_core_SOURCES
+  core/game_state.cpp core/pieces.cpp core/work_field.cpp core/counters.cpp
+  core/field_model.cpp core/field_pointer.cpp core/stage_start.cpp core/stage_clear.cpp)
+set(KVADREL_core_BELOW draw)
+
+set(KVADREL_stages_SOURCES
+  stages/stage_image.cpp stages/stage_file.cpp stages/thumbnails.cpp stages/select_screen.cpp)
+set(KVADREL_stages_BELOW core draw)
+
+set(KVADREL_editor_SOURCES editor/build.cpp editor/record.cpp editor/slot.cpp)
+set(KVADREL_editor_BELOW stages core draw)
+
+set(KVADREL_menu_SOURCES menu/block_menu.cpp menu/hints.cpp menu/title_screen.cpp)
+set(KVADREL_menu_BELOW editor stages core draw)
+
+set(KVADREL_app_SOURCES app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
+set(KVADREL_app_BELOW menu editor stages core draw)
+
+# Author-only: the stage tools link it, the game does not.
+set(KVADREL_author_SOURCES
+  author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp)
+set(KVADREL_author_BELOW menu editor stages core draw)
+
+# The platforms sit above everything; each build takes its own.
+set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
+# The file dialogs as child processes (zenity, kdialog): POSIX, no SDL.
+set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp)
+set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
+set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
+
+# Every game source of the layers up to app (author code excluded), for builds that
+# compile them in one go (the fuzz targets).
+set(KVADREL_GAME_SOURCES)
+foreach(layer IN ITEMS draw core stages editor menu app)
+  list(APPEND KVADREL_GAME_SOURCES ${KVADREL_${layer}_SOURCES})
+endforeach()
+
+# One static library per layer, kvadrel_<layer>, linking only the layer just below
+# (and through it the rest). ROOT is the project root.
+function(kvadrel_add_layer_libraries root)
+  foreach(layer IN LISTS KVADREL_LAYERS)
+    list(TRANSFORM KVADREL_${layer}_SOURCES PREPEND "${root}/" OUTPUT_VARIABLE sources)
+    add_library(kvadrel_${layer} STATIC ${sources})
+    target_include_directories(kvadrel_${layer} PUBLIC ${root})
+    foreach(below IN LISTS KVADREL_${layer}_BELOW)
+      target_link_libraries(kvadrel_${layer} PUBLIC kvadrel_${below})
+    endforeach()
+  endforeach()
+endfunction()
+
+# The linker's side of the rule: a program per layer that takes in every object of
+# the layer but only the layers below, so a call upward is an undefined symbol.
+function(kvadrel_add_layer_link_checks root)
+  file(WRITE ${CMAKE_BINARY_DIR}/layer_check_main.cpp "int main() { return 0; }\n")
+  foreach(layer IN LISTS KVADREL_LAYERS)
+    add_executable(layer_check_${layer} ${CMAKE_BINARY_DIR}/layer_check_main.cpp)
+    target_link_libraries(layer_check_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kvadrel_${layer}>")
+    foreach(below IN LISTS KVADREL_${layer}_BELOW)
+      target_link_libraries(layer_check_${layer} PRIVATE kvadrel_${below})
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,13 @@
+// Grid positions and the 26-pixel cells of the field pane.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::int32_t kCellSize = 26;
+
+// The grid column (or row) of the cell under pane pixel X (or Y): pixel 0..25 is grid 1.
+constexpr std::int32_t GridOfPixel(std::int32_t pixel) { return pixel / kCellSize + 1; }
+
+// The pane pixel where the 4 x 4 box of a piece anchored at grid column (or row) g
+// starts: the anchor is box cell (1, 1), and grid 2 is the first field cell at pixel 26.
+constexpr std::int32_t BoxOriginOfGrid(std::int32_t g) { return kCellSize * g - 2 * kCellSize; }

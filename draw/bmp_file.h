@@ -1,0 +1,26 @@
+// Reading and writing Windows BMP files into surfaces.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "draw/surface.h"
+
+// The error of a bitmap file that cannot be read or written; its message names
+// the file and says what is wrong.
+class BitmapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Replaces the surface's size and pixels by the picture's, every pixel converted to
+// 24-bit colour; the copy mode stays. Throws BitmapError and leaves the surface
+// untouched when the file cannot be opened or is not a valid bitmap file.
+void LoadBitmapFile(Surface& surface, const std::string& path);
+
+// Decodes a BMP held in memory; `name` is used in error messages.
+void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size, const std::string& name);
+
+// Writes the whole surface as an uncompressed 24-bit BMP, replacing any file of that
+// name atomically. Throws BitmapError naming the file and the reason on failure.
+void SaveBitmapFile(const Surface& surface, const std::string& path);

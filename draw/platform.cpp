@@ -1,0 +1,25 @@
+#include "draw/platform.h"
+
+namespace {
+
+// Used before any platform is set: shows nothing and cancels every dialog.
+class NullPlatform final : public Platform {
+public:
+    void Present() override {}
+    void ShowMessageBox(const std::string&, const std::string&) override {}
+    void ShowErrorBox(const std::string&) override {}
+    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
+    std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
+};
+
+NullPlatform nullPlatform;
+bool quitRequested = false;
+Platform* current = &nullPlatform;
+
+}  // namespace
+
+Platform& CurrentPlatform() { return *current; }
+void RequestQuit() { quitRequested = true; }
+bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }
+void SetCurrentPlatform(Platform* platform) { current = platform ? platform : &nullPlatform; }

@@ -1,0 +1,298 @@
+#include "platform/dialog_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+extern char** environ;
+
+const std::vector<std::string> kZenityExitCodes = {"ZENITY_OK=0", "ZENITY_CANCEL=1", "ZENITY_ESC=1",
+                                                   "ZENITY_ERROR=2"};
+
+namespace {
+
+constexpr int kPollMilliseconds = 10;
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& o : overrides) {
+            const std::size_t nameEnd = o.find('=');
+            if (nameEnd != std::string::npos && entry.size() > nameEnd &&
+                entry.substr(0, nameEnd + 1) == std::string_view(o).substr(0, nameEnd + 1)) {
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) env.emplace_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// Reads whatever the pipe holds now; false once the writing end is closed.
+bool DrainPipe(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) return false;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+const char* ProgramName(DialogProgram program) {
+    return program == DialogProgram::Kdialog ? "kdialog" : "zenity";
+}
+
+void AddZenityAttach(std::vector<std::string>& args, const DialogTools& tools) {
+    if (tools.legacyZenity && tools.parentWindow != 0)
+        args.push_back("--attach=" + std::to_string(tools.parentWindow));
+}
+
+// kdialog takes its options before the dialog type.
+std::vector<std::string> KdialogStart(const DialogTools& tools) {
+    std::vector<std::string> args = {"kdialog"};
+    if (tools.parentWindow != 0) {
+        args.push_back("--attach");
+        args.push_back(std::to_string(tools.parentWindow));
+    }
+    return args;
+}
+
+bool IsExistingFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool NameIsTaken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+FileDialogResult Failure(std::string message) {
+    FileDialogResult r;
+    r.kind = FileDialogResult::Kind::Failed;
+    r.message = std::move(message);
+    return r;
+}
+
+// Why a run of the dialog program is no answer at all, or empty when it is one.
+std::string RunProblem(const ChildResult& r, DialogProgram program) {
+    const std::string name = ProgramName(program);
+    if (!r.started) return "The file dialog (" + name + ") could not be started: " + r.error;
+    if (!r.exited) return "The file dialog (" + name + ") ended abnormally.";
+    if (r.status != 0 && r.status != 1)
+        return "The file dialog (" + name + ") failed with exit status " + std::to_string(r.status) + ".";
+    return "";
+}
+
+}  // namespace
+
+ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& overrides,
+                            const std::function<void()>& whileWaiting) {
+    ChildResult result;
+    if (argv.empty()) {
+        result.error = "no program given";
+        return result;
+    }
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = ChildEnvironment(overrides);
+    std::vector<char*> argp = PointerArray(args);
+    std::vector<char*> envp = PointerArray(env);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = 0;
+    const int spawnError = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawnError != 0) {
+        ::close(out[0]);
+        result.error = args[0] + ": " + std::strerror(spawnError);
+        return result;
+    }
+    result.started = true;
+    ::fcntl(out[0], F_SETFL, ::fcntl(out[0], F_GETFL) | O_NONBLOCK);
+
+    bool pipeOpen = true;
+    int status = 0;
+    for (;;) {
+        if (pipeOpen) {
+            pollfd p{out[0], POLLIN, 0};
+            ::poll(&p, 1, kPollMilliseconds);
+            pipeOpen = DrainPipe(out[0], result.output);
+        } else {
+            ::poll(nullptr, 0, kPollMilliseconds);
+        }
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            result.error = std::string("waiting for ") + args[0] + ": " + std::strerror(errno);
+            ::close(out[0]);
+            return result;
+        }
+        if (whileWaiting) whileWaiting();
+    }
+    // A grandchild may still hold the pipe: take what is there, never wait for it.
+    if (pipeOpen) DrainPipe(out[0], result.output);
+    ::close(out[0]);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : 0;
+    return result;
+}
+
+DialogProgram FindDialogProgram(const char* searchPath) {
+    const std::string path = searchPath ? searchPath : "";
+    for (DialogProgram program : {DialogProgram::Zenity, DialogProgram::Kdialog}) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = path.find(':', start);
+            std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (dir.empty()) dir = ".";
+            const std::string candidate = dir + "/" + ProgramName(program);
+            struct stat st {};
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+                return program;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    return DialogProgram::NotFound;
+}
+
+bool ParseZenityVersion(const std::string& output, int& major, int& minor) {
+    const char* p = output.c_str();
+    char* end = nullptr;
+    const long a = std::strtol(p, &end, 10);
+    if (end == p || *end != '.') return false;
+    p = end + 1;
+    const long b = std::strtol(p, &end, 10);
+    if (end == p || a < 0 || b < 0 || a > 1000 || b > 1000) return false;
+    major = static_cast<int>(a);
+    minor = static_cast<int>(b);
+    return true;
+}
+
+DialogTools ProbeDialogTools(const DialogProgramRunner& run, unsigned long parentWindow) {
+    DialogTools tools;
+    tools.parentWindow = parentWindow;
+    tools.program = FindDialogProgram(std::getenv("PATH"));
+    if (tools.program == DialogProgram::Kdialog) tools.confirmsOverwrite = true;
+    if (tools.program == DialogProgram::Zenity) {
+        const ChildResult v = run({"zenity", "--version"});
+        int major = 0, minor = 0;
+        if (v.started && v.exited && v.status == 0 && ParseZenityVersion(v.output, major, minor)) {
+            tools.legacyZenity = major < 3 || (major == 3 && minor < 90);
+            tools.confirmsOverwrite = true;
+        }
+        // Unknown version: use only options every zenity knows and confirm ourselves.
+    }
+    return tools;
+}
+
+std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind) {
+    if (tools.program == DialogProgram::Kdialog) {
+        std::vector<std::string> args = KdialogStart(tools);
+        args.push_back(kind == FileDialogKind::Open ? "--getopenfilename" : "--getsavefilename");
+        return args;
+    }
+    std::vector<std::string> args = {"zenity", "--file-selection"};
+    if (kind == FileDialogKind::Save) {
+        args.push_back("--save");
+        if (tools.legacyZenity) args.push_back("--confirm-overwrite");
+    }
+    AddZenityAttach(args, tools);
+    return args;
+}
+
+std::vector<std::string> QuestionArguments(const DialogTools& tools, const std::string& text) {
+    if (tools.program == DialogProgram::Kdialog) {
+        std::vector<std::string> args = KdialogStart(tools);
+        args.push_back("--yesno");
+        args.push_back(text);
+        return args;
+    }
+    std::vector<std::string> args = {"zenity", "--question", "--no-markup", "--text=" + text};
+    AddZenityAttach(args, tools);
+    return args;
+}
+
+std::vector<std::string> ErrorArguments(const DialogTools& tools, const std::string& text) {
+    if (tools.program == DialogProgram::Kdialog) {
+        std::vector<std::string> args = KdialogStart(tools);
+        args.push_back("--error");
+        args.push_back(text);
+        return args;
+    }
+    std::vector<std::string> args = {"zenity", "--error", "--no-markup", "--text=" + text};
+    AddZenityAttach(args, tools);
+    return args;
+}
+
+std::string WithDefaultExtension(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (nameStart == path.size()) return path;  // a folder, not a name: nothing to extend
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart) return path + ".bmp";
+    if (dot + 1 == path.size()) return path + "bmp";
+    return path;
+}
+
+FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run) {
+    if (tools.program == DialogProgram::NotFound)
+        return Failure("No file dialog is available: install zenity or kdialog.");
+    for (;;) {
+        const ChildResult answer = run(FileDialogArguments(tools, kind));
+        if (std::string problem = RunProblem(answer, tools.program); !problem.empty()) return Failure(problem);
+        std::string path = answer.output;
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        if (answer.status == 1 || path.empty()) return FileDialogResult{};
+
+        if (kind == FileDialogKind::Open) {
+            if (IsExistingFile(path)) return FileDialogResult{FileDialogResult::Kind::Chosen, path, ""};
+            run(ErrorArguments(tools, "\"" + path + "\" was not found.\nCheck the file name and try again."));
+            continue;
+        }
+
+        const std::string chosen = WithDefaultExtension(path);
+        // The program has asked about the name it saw; a name we extended, or a
+        // program that never asks, is asked about here.
+        if ((chosen != path || !tools.confirmsOverwrite) && NameIsTaken(chosen)) {
+            const ChildResult yes =
+                run(QuestionArguments(tools, "\"" + chosen + "\" already exists.\nDo you want to replace it?"));
+            if (std::string problem = RunProblem(yes, tools.program); !problem.empty()) return Failure(problem);
+            if (yes.status != 0) continue;  // "No": back to the dialog, as the save dialog does
+        }
+        return FileDialogResult{FileDialogResult::Kind::Chosen, chosen, ""};
+    }
+}

@@ -1,0 +1,243 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/art.h"
+#include "draw/bmp_file.h"
+#include "app/form.h"
+#include "draw/panes.h"
+#include "draw/platform.h"
+#include "app/pointer_input.h"
+
+// The page's side, Module.page in web/page.js. Only these bodies touch the in-memory
+// file system (FS), which the page's script cannot see.
+
+EM_JS(void, PagePutPane, (int index, const std::uint32_t* rgba, int width, int height), {
+    Module.page.putPane(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, PageSetPaneVisible, (int index, int visible), { Module.page.setPaneVisible(index, visible != 0); });
+
+EM_ASYNC_JS(void, PageWaitForPaint, (), { await Module.page.waitForPaint(); });
+
+EM_ASYNC_JS(void, PageMessageBox, (const char* text, const char* caption), {
+    await Module.page.messageBox(UTF8ToString(text), UTF8ToString(caption));
+});
+
+EM_ASYNC_JS(void, PageErrorBox, (const char* text), { await Module.page.errorBox(UTF8ToString(text)); });
+
+// Each file the page serves is written to the same relative path here; one it does
+// not serve is left out, so that reading it fails as a missing file does.
+EM_ASYNC_JS(void, PageFetchFiles, (const char* newlineSeparatedPaths), {
+    const paths = UTF8ToString(newlineSeparatedPaths).split("\n");
+    const files = await Promise.all(paths.map(path => Module.page.fetchFile(path)));
+    paths.forEach((path, i) => {
+        if (files[i] === null) return;
+        const cwd = FS.cwd();
+        const absolute = (cwd === "/" ? "" : cwd) + "/" + path;
+        FS.mkdirTree(absolute.substring(0, absolute.lastIndexOf("/")));
+        FS.writeFile(absolute, files[i]);
+    });
+});
+
+// The chosen file is copied into `folder` (emptied first) under its own name; its path
+// goes to `path`. 0 for a cancel.
+EM_ASYNC_JS(int, PageOpenDialog, (const char* folderName, char* path, int size), {
+    const file = await Module.page.openDialog();
+    if (file === null) return 0;
+    const folder = UTF8ToString(folderName);
+    FS.mkdirTree(folder);
+    for (const old of FS.readdir(folder)) {
+        if (old !== "." && old !== "..") FS.unlink(folder + "/" + old);
+    }
+    const chosen = folder + "/" + file.name;
+    if (lengthBytesUTF8(chosen) >= size) return 0;
+    FS.writeFile(chosen, file.bytes);
+    stringToUTF8(chosen, path, size);
+    return 1;
+});
+
+// The file name the user chose for the download, or 0 for a cancel.
+EM_ASYNC_JS(int, PageSaveDialog, (char* name, int size), {
+    const chosen = await Module.page.saveDialog();
+    if (chosen === null || lengthBytesUTF8(chosen) >= size) return 0;
+    stringToUTF8(chosen, name, size);
+    return 1;
+});
+
+// Hands the file at `path` to the browser as a download called `name` and removes it;
+// nothing when the save did not write it.
+EM_JS(void, PageOfferDownload, (const char* pathText, const char* nameText), {
+    const path = UTF8ToString(pathText);
+    if (!FS.analyzePath(path).exists) return;
+    Module.page.offerDownload(FS.readFile(path), UTF8ToString(nameText));
+    FS.unlink(path);
+});
+
+EM_JS(void, PageGameStarted, (), { Module.page.gameStarted(); });
+EM_JS(void, PageGameEnded, (int startFailed), { Module.page.gameEnded(startFailed != 0); });
+
+namespace {
+
+constexpr const char* kOpenFolder = "/opened";
+constexpr const char* kSaveFolder = "/saved";
+constexpr int kMaxPathBytes = 4096;
+
+class WebPlatform final : public Platform {
+public:
+    void Present() override;
+    void ShowMessageBox(const std::string& text, const std::string& caption) override {
+        PageMessageBox(text.c_str(), caption.c_str());
+    }
+    void ShowErrorBox(const std::string& text) override { PageErrorBox(text.c_str()); }
+    std::optional<std::string> RunOpenDialog() override;
+    std::optional<std::string> RunSaveDialog() override;
+
+    // Around every pointer event.
+    void BeginEvent() { pictureUnpainted = false; }
+    void FinishEvent();
+
+private:
+    bool PanesChanged() const;
+
+    bool everPresented = false;
+    std::uint64_t shownVersion[kPaneCount] = {};
+    bool shownVisible[kPaneCount] = {};
+    // A picture handed to the page in this event that the browser may not have painted.
+    bool pictureUnpainted = false;
+    std::vector<std::uint32_t> rgba;
+    // The save item writes into the file system; the page downloads it after the press.
+    std::optional<std::string> downloadPath;
+    std::string downloadName;
+};
+
+WebPlatform platform;
+
+bool WebPlatform::PanesChanged() const {
+    if (!everPresented) return true;
+    for (int i = 0; i < kPaneCount; ++i) {
+        const Pane& pane = *PaneByStackIndex(i);
+        if (pane.version != shownVersion[i] || pane.visible != shownVisible[i]) return true;
+    }
+    return false;
+}
+
+void WebPlatform::Present() {
+    if (!PanesChanged()) return;
+    // Each picture of the clear animation must reach the screen before the next one
+    // replaces it: let the browser paint the last one first.
+    if (pictureUnpainted) PageWaitForPaint();
+    for (int i = 0; i < kPaneCount; ++i) {
+        const Pane& pane = *PaneByStackIndex(i);
+        if (!everPresented || pane.version != shownVersion[i]) {
+            // 0x00BBGGRR in little-endian memory is R, G, B, 0: only the alpha is missing.
+            rgba.resize(pane.pixels.size());
+            for (std::size_t p = 0; p < pane.pixels.size(); ++p) rgba[p] = pane.pixels[p] | 0xFF000000u;
+            PagePutPane(i, rgba.data(), pane.width, pane.height);
+            shownVersion[i] = pane.version;
+        }
+        if (!everPresented || pane.visible != shownVisible[i]) {
+            PageSetPaneVisible(i, pane.visible ? 1 : 0);
+            shownVisible[i] = pane.visible;
+        }
+    }
+    everPresented = true;
+    pictureUnpainted = true;
+}
+
+std::optional<std::string> WebPlatform::RunOpenDialog() {
+    char path[kMaxPathBytes];
+    if (!PageOpenDialog(kOpenFolder, path, sizeof path)) return std::nullopt;
+    return std::string(path);
+}
+
+std::optional<std::string> WebPlatform::RunSaveDialog() {
+    char name[kMaxPathBytes];
+    if (!PageSaveDialog(name, sizeof name)) return std::nullopt;
+    ::mkdir(kSaveFolder, 0755);  // fails harmlessly when it exists; a save that cannot write says so
+    downloadName = name;
+    downloadPath = std::string(kSaveFolder) + "/" + name;
+    return downloadPath;
+}
+
+void WebPlatform::FinishEvent() {
+    if (downloadPath) {
+        PageOfferDownload(downloadPath->c_str(), downloadName.c_str());
+        downloadPath.reset();
+    }
+    if (QuitRequested()) {
+        FormDestroy();
+        PageGameEnded(0);
+    }
+}
+
+std::optional<MouseButton> ButtonOf(int domButton) {
+    switch (domButton) {
+    case 0: return MouseButton::Left;
+    case 1: return MouseButton::Middle;
+    case 2: return MouseButton::Right;
+    default: return std::nullopt;  // back, forward: the game has no use for them
+    }
+}
+
+void StartGame() {
+    // The file system starts with a umask that masks every bit: saved files would get
+    // no permissions at all, and could not be read back for their download.
+    ::umask(022);
+    SetCurrentPlatform(&platform);
+    ClearQuitRequest();
+    CreatePanes();
+    std::string paths;
+    for (const char* path : {art::kLayout, art::kBlock, art::kEmptyBlock, art::kMisc, art::kDigits, art::kClear,
+                             art::kTitle, art::kStages}) {
+        if (!paths.empty()) paths += '\n';
+        paths += path;
+    }
+    PageFetchFiles(paths.c_str());
+    try {
+        InitGame();
+    } catch (const BitmapError& e) {
+        platform.ShowErrorBox(e.what());
+        FormDestroy();
+        PageGameEnded(1);
+        return;
+    }
+    platform.Present();
+    PageGameStarted();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void WebStart() { StartGame(); }
+
+EMSCRIPTEN_KEEPALIVE void WebMouseMove(int x, int y) {
+    platform.BeginEvent();
+    DispatchMouseMove(x, y);
+    platform.FinishEvent();
+}
+
+EMSCRIPTEN_KEEPALIVE void WebMouseDown(int button, int clickCount, int x, int y) {
+    const std::optional<MouseButton> b = ButtonOf(button);
+    if (!b) return;
+    platform.BeginEvent();
+    DispatchPress(*b, clickCount, x, y);
+    platform.FinishEvent();
+}
+
+EMSCRIPTEN_KEEPALIVE void WebMouseUp(int button, int x, int y) {
+    const std::optional<MouseButton> b = ButtonOf(button);
+    if (!b) return;
+    platform.BeginEvent();
+    DispatchMouseUp(*b, x, y);
+    platform.FinishEvent();
+}
+
+}  // extern "C"

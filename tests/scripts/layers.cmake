@@ -1,0 +1,5 @@
+# The layer rule: the tree as it stands, and a small tree that breaks it in each way.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_SOURCE_DIR})
+add_test(NAME layers_refusals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/layers_refusals.sh
+                                      ${CMAKE_SOURCE_DIR}/tools/check_layers.py)
