@@ -6,7 +6,7 @@ set(KVADREL_LAYERS draw core stages editor menu app author)
 
 set(KVADREL_draw_SOURCES
   draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
-  draw/platform.cpp draw/headless_platform.cpp)
+  draw/platform.cpp draw/headless_platform.cpp draw/zoom.cpp)
 set(KVADREL_draw_BELOW)
 
 set(KVADREL_core_SOURCES

@@ -1,4 +1,6 @@
 // Program entry: the window, or with --replay the game without one.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -6,12 +8,17 @@
 
 #include "platform/sdl_platform.h"
 #include "app/replay.h"
+#include "draw/zoom.h"
 
 namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "Usage: kvadrel              play in a window (art from ./bmp)\n"
+        "Usage: kvadrel              play in a window (art from ./bmp), zoomed by the largest\n"
+        "                            whole number z for which the screen's usable area holds\n"
+        "                            1280 z x 800 z pixels (at least 1)\n"
+        "       kvadrel --zoom N     the same at zoom N (1 to 8): a window of 639 N x 390 N\n"
+        "                            pixels, each game pixel an N x N square\n"
         "       kvadrel --replay EVENTS --shots DIR\n"
         "                            play without a window: feed the events of the file\n"
         "                            EVENTS and write the window's client area (639 x 390)\n"
@@ -25,8 +32,25 @@ void PrintUsage(std::FILE* to) {
                to);
 }
 
+// A whole number 1..kMaxZoom and nothing else: no spaces, no trailing text.
+bool ParseZoom(const char* text, std::int32_t& zoom) {
+    const char* end = text + std::strlen(text);
+    const auto [rest, error] = std::from_chars(text, end, zoom);
+    return error == std::errc() && rest == end && zoom >= 1 && zoom <= kMaxZoom;
+}
+
 int Run(int argc, char** argv) {
-    if (argc == 1) return RunWindow();
+    if (argc == 1) return RunWindow(0);
+    if (std::strcmp(argv[1], "--zoom") == 0) {
+        std::int32_t zoom = 0;
+        if (argc != 3 || !ParseZoom(argv[2], zoom)) {
+            std::fprintf(stderr, "kvadrel: --zoom takes one whole number from 1 to %d, and nothing follows it\n\n",
+                         static_cast<int>(kMaxZoom));
+            PrintUsage(stderr);
+            return 2;
+        }
+        return RunWindow(zoom);
+    }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         PrintUsage(stdout);
         return 0;

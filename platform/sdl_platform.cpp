@@ -13,6 +13,7 @@
 #include "app/pointer_input.h"
 #include "platform/dialog_runner.h"
 #include "draw/platform.h"
+#include "draw/zoom.h"
 #include "window_icon_data.inc"  // kWindowIconBmp, kWindowIconSize: generated at build time
 
 // Last: the X11 headers behind it define macros such as None and Status.
@@ -66,7 +67,8 @@ class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { Close(); }
 
-    bool Open();
+    // zoom: output pixels per game pixel, 0 for the one the display suggests.
+    bool Open(std::int32_t zoom);
     void Close();
     void ShowWindow();
     bool Running() const { return !closeRequested && !QuitRequested(); }
@@ -82,6 +84,12 @@ public:
 
 private:
     void PresentPanes(bool force);
+    std::int32_t ZoomForDisplay() const;
+    ZoomPlacement Placement() const;
+    struct GamePoint {
+        std::int32_t x, y;
+    };
+    GamePoint ToGame(std::int32_t windowX, std::int32_t windowY) const;
     bool UploadPane(int i, const Pane& pane);
     void DropTextures();
     void ShowBox(const std::string& text, const std::string& caption, Uint32 flags);
@@ -102,8 +110,24 @@ private:
     DialogTools dialogTools;
 };
 
-bool SdlPlatform::Open() {
-    window = SDL_CreateWindow(kCaption, kWindowLeft, kWindowTop, kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
+// The display the window opens on is the one under its unscaled top-left corner.
+std::int32_t SdlPlatform::ZoomForDisplay() const {
+    const SDL_Point corner{kWindowLeft, kWindowTop};
+    const int display = SDL_GetPointDisplayIndex(&corner);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return 1;
+    return ZoomForScreen(usable.w, usable.h);
+}
+
+bool SdlPlatform::Open(std::int32_t zoom) {
+    const std::int32_t z = zoom > 0 ? zoom : ZoomForDisplay();
+    // A double click is two presses within 2 game pixels of each other, not SDL's 32
+    // window units.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(2 * z).c_str());
+    // Window units are pixels on most desktops; where the desktop scales windows the
+    // renderer's output has more pixels than that, and the picture uses them all.
+    window = SDL_CreateWindow(kCaption, kWindowLeft * z, kWindowTop * z, kClientWidth * z, kClientHeight * z,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "kvadrel: cannot create the window: %s\n", SDL_GetError());
         return false;
@@ -168,6 +192,7 @@ bool SdlPlatform::UploadPane(int i, const Pane& pane) {
             return false;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp game pixels, never smoothed
     }
     if (fresh || uploadedVersion[i] != pane.version) {
         SDL_UpdateTexture(t, nullptr, pane.pixels.data(), pane.width * static_cast<int>(sizeof(COLORREF)));
@@ -186,16 +211,35 @@ void SdlPlatform::PresentPanes(bool force) {
     if (!changed) return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    const ZoomPlacement zoom = Placement();
     for (int i = 0; i < kPaneCount; ++i) {
         const Pane& p = *PaneByStackIndex(i);
         if (p.visible && p.width > 0 && p.height > 0 && UploadPane(i, p)) {
-            const SDL_Rect place{p.left, p.top, p.width, p.height};
+            const SDL_Rect place{zoom.left + p.left * zoom.scale, zoom.top + p.top * zoom.scale, p.width * zoom.scale,
+                                 p.height * zoom.scale};
             SDL_RenderCopy(renderer, textures[i], nullptr, &place);
         }
         presentedVersion[i] = p.version;
         presentedVisible[i] = p.visible;
     }
     SDL_RenderPresent(renderer);
+}
+
+ZoomPlacement SdlPlatform::Placement() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {};
+    return PlaceClientArea(w, h);
+}
+
+// Pointer positions come in window units; the game pixel under one is found in the
+// renderer's real pixels, where the picture was placed.
+SdlPlatform::GamePoint SdlPlatform::ToGame(std::int32_t windowX, std::int32_t windowY) const {
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) return {windowX, windowY};
+    const ZoomPlacement zoom = PlaceClientArea(outputW, outputH);
+    return {GameCoordinate(windowX, windowW, outputW, zoom.left, zoom.scale),
+            GameCoordinate(windowY, windowH, outputH, zoom.top, zoom.scale)};
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
@@ -213,14 +257,22 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             return;
         }
         break;
-    case SDL_MOUSEMOTION:
-        DispatchMouseMove(e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+        const GamePoint at = ToGame(e.motion.x, e.motion.y);
+        DispatchMouseMove(at.x, at.y);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-        if (const auto b = ButtonOf(e.button.button)) DispatchPress(*b, e.button.clicks, e.button.x, e.button.y);
+        if (const auto b = ButtonOf(e.button.button)) {
+            const GamePoint at = ToGame(e.button.x, e.button.y);
+            DispatchPress(*b, e.button.clicks, at.x, at.y);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (const auto b = ButtonOf(e.button.button)) DispatchMouseUp(*b, e.button.x, e.button.y);
+        if (const auto b = ButtonOf(e.button.button)) {
+            const GamePoint at = ToGame(e.button.x, e.button.y);
+            DispatchMouseUp(*b, at.x, at.y);
+        }
         break;
     default:
         break;
@@ -289,13 +341,11 @@ bool SupersededMotion(const SDL_Event& e) {
 
 }  // namespace
 
-int RunWindow() {
+int RunWindow(std::int32_t zoom) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Closing the window ends the loop through its own event; SDL_QUIT then means a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // A double click is two presses within a few pixels of each other, not SDL's 32.
-    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "kvadrel: cannot open a window: %s\n", SDL_GetError());
         return 1;
@@ -303,7 +353,7 @@ int RunWindow() {
     int status = 0;
     {
         SdlPlatform platform;
-        if (platform.Open()) {
+        if (platform.Open(zoom)) {
             SetCurrentPlatform(&platform);
             CreatePanes();
             bool started = true;

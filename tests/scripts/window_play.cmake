@@ -10,3 +10,11 @@ if(TARGET kvadrel AND TARGET kvadrel-stages)
   set_tests_properties(window_play window_editor PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS window)
 endif()
+
+# Whole-number zoom on several screens and with --zoom, played at zoomed coordinates.
+if(TARGET kvadrel AND TARGET kvadrel-stages)
+  add_test(NAME window_zoom
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_zoom.sh $<TARGET_FILE:kvadrel>
+            $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp)
+  set_tests_properties(window_zoom PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS window)
+endif()

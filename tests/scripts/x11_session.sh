@@ -19,6 +19,12 @@ need() {
 WORK=$(mktemp -d /tmp/kvadrel-window-XXXXXX)
 XVFB_PID=""
 GAME_PID=""
+# The screen start_xvfb makes, WIDTHxHEIGHTxDEPTH.
+XVFB_SCREEN=${XVFB_SCREEN:-1024x768x24}
+# Screen pixels per game pixel of the window under test: act scales the replay's
+# points by it, expect_screen the replay's pictures.
+ZOOM=${ZOOM:-1}
+GAME_ARGS=()
 
 cleanup() {
     local status=$?
@@ -59,7 +65,7 @@ start_xvfb() {
     for attempt in 1 2 3 4 5 6 7 8; do
         n=$((RANDOM % 900 + 100))
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
+        Xvfb ":$n" -screen 0 "$XVFB_SCREEN" -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
         XVFB_PID=$!
         wait_for 60 xvfb_settled "$n"
         if xvfb_is_ours "$n"; then
@@ -73,6 +79,21 @@ start_xvfb() {
         XVFB_PID=""
     done
     fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
+}
+
+# stop_xvfb: ends the server start_xvfb started (and the game, if it still runs), so
+# that another can start with a different screen.
+stop_xvfb() {
+    if [ -n "$GAME_PID" ]; then
+        kill "$GAME_PID" 2>/dev/null
+        wait_for 60 test -s "$WORK/game.status" || fail "the game did not end when asked to"
+        GAME_PID=""
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    fi
 }
 
 # make_game_dir BMP_DIR: a scratch current directory for the game with a copy of the art.
@@ -90,7 +111,8 @@ replay() {
     (cd "$GAME_DIR" && "$KVADREL" --replay "$1" --shots "$2") || fail "the replay of $1 failed"
 }
 
-# start_game [VAR=value...]: the game in GAME_DIR, its output in $WORK/game.log.
+# start_game [VAR=value...]: the game in GAME_DIR with the arguments in the array
+# GAME_ARGS (none when unset), its output in $WORK/game.log.
 # In a sanitizer build the leak check is off for the window only: the X, GL and D-Bus
 # libraries it loads leave blocks behind that cannot be told from ours (the GL driver
 # is unloaded before the report). The replay and the unit tests keep it on.
@@ -98,7 +120,7 @@ start_game() {
     rm -f "$WORK/game.pid" "$WORK/game.status"
     (
         cd "$GAME_DIR" || exit
-        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$KVADREL" >"$WORK/game.log" 2>&1 &
+        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$KVADREL" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1 &
         echo $! >"$WORK/game.pid"
         wait $!
         echo $? >"$WORK/game.status"
@@ -143,29 +165,50 @@ same_picture() {
     [ "$(compare -metric AE "$WORK/screen.png" "$2" null: 2>&1)" = "0" ]
 }
 
-# expect_screen WINDOW EXPECTED.bmp WHAT: the window's client area, pixel for pixel.
+# zoomed PICTURE: PICTURE at ZOOM, each pixel a ZOOM x ZOOM square (the picture itself
+# at 1); the file name of the result.
+zoomed() {
+    if [ "$ZOOM" = 1 ]; then
+        echo "$1"
+        return
+    fi
+    local out
+    out="$WORK/zoomed/$ZOOM/$(tr '/' '_' <<<"$1").png"
+    if [ ! -f "$out" ]; then
+        mkdir -p "$WORK/zoomed/$ZOOM"
+        convert "$1" -filter point -resize "$((ZOOM * 100))%" "png:$out" || fail "cannot zoom $1"
+    fi
+    echo "$out"
+}
+
+# expect_screen WINDOW EXPECTED.bmp WHAT: the window's client area, pixel for pixel
+# (the expected picture zoomed by ZOOM).
 expect_screen() {
-    wait_for 20 same_picture "$1" "$2" && return 0
-    compare "$WORK/screen.png" "$2" "$WORK/difference.png" 2>/dev/null
-    fail "$3: the window differs from $2 in $(compare -metric AE "$WORK/screen.png" "$2" null: 2>&1) pixels (see $WORK/difference.png)"
+    local expected
+    expected=$(zoomed "$2")
+    wait_for 20 same_picture "$1" "$expected" && return 0
+    compare "$WORK/screen.png" "$expected" "$WORK/difference.png" 2>/dev/null
+    fail "$3: the window differs from $expected in $(compare -metric AE "$WORK/screen.png" "$expected" null: 2>&1) pixels (see $WORK/difference.png)"
 }
 
 button_number() {
     case $1 in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) fail "no button $1" ;; esac
 }
 
-# act WINDOW LINE: one replay line done with the real pointer.
+# act WINDOW LINE: one replay line done with the real pointer. Zoomed, a game pixel
+# is a square of screen pixels: motion goes to its last screen pixel and presses to
+# its first, so that a pointer mapping rounding either way lands on a neighbour.
 act() {
     local window=$1 verb=$2
     shift 2
     case $verb in
-    move) xdotool mousemove --window "$window" "$1" "$2" ;;
+    move) xdotool mousemove --window "$window" $(($1 * ZOOM + ZOOM - 1)) $(($2 * ZOOM + ZOOM - 1)) ;;
     press)
-        xdotool mousemove --window "$window" "$2" "$3"
+        xdotool mousemove --window "$window" $(($2 * ZOOM)) $(($3 * ZOOM))
         xdotool click "$(button_number "$1")"
         ;;
     dblclick)
-        xdotool mousemove --window "$window" "$1" "$2"
+        xdotool mousemove --window "$window" $(($1 * ZOOM)) $(($2 * ZOOM))
         xdotool click --repeat 2 --delay 80 1
         ;;
     *) fail "no action for $verb" ;;

@@ -1,0 +1,42 @@
+#include "draw/zoom.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "draw/panes.h"
+
+namespace {
+
+constexpr std::int32_t kScreenWidthPerZoom = 1280;
+constexpr std::int32_t kScreenHeightPerZoom = 800;
+
+// Division rounding toward minus infinity: a point one pixel left of the picture is
+// game pixel -1, as it is unscaled, not 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+std::int32_t ZoomForScreen(std::int32_t usableWidth, std::int32_t usableHeight) {
+    const std::int32_t z = std::min(usableWidth / kScreenWidthPerZoom, usableHeight / kScreenHeightPerZoom);
+    return std::clamp(z, 1, kMaxZoom);
+}
+
+ZoomPlacement PlaceClientArea(std::int32_t outputWidth, std::int32_t outputHeight) {
+    ZoomPlacement p;
+    p.scale = std::max(1, std::min(outputWidth / kClientWidth, outputHeight / kClientHeight));
+    p.left = std::max(0, (outputWidth - kClientWidth * p.scale) / 2);
+    p.top = std::max(0, (outputHeight - kClientHeight * p.scale) / 2);
+    return p;
+}
+
+std::int32_t GameCoordinate(std::int32_t windowCoordinate, std::int32_t windowSize, std::int32_t outputSize,
+                            std::int32_t offset, std::int32_t scale) {
+    if (windowSize <= 0 || outputSize <= 0 || scale <= 0) return windowCoordinate;
+    const std::int64_t output = FloorDiv(std::int64_t{windowCoordinate} * outputSize, windowSize);
+    const std::int64_t game = FloorDiv(output - offset, scale);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(game, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
