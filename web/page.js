@@ -1,13 +1,18 @@
-// The page's half of the web version: the three panes as canvases, the pointer events
-// handed to the game one at a time, the modal boxes, the open dialog (a file picker)
-// and the save dialog (a download). app/platform/web_platform.cpp is the other half.
+// The page's half of the web version: loading the program with its progress, the
+// three panes drawn on one canvas at a whole-number zoom, the mouse and touch events handed to
+// the game one at a time, the modal boxes, the open dialog (a file picker) and the save
+// dialog (a download). platform/web_platform.cpp is the other half.
 'use strict';
 
 var Module = (function () {
   const area = document.getElementById('client-area');
   const canvases = ['ImageTitle', 'ImageMain', 'ImageBlockMenu'].map(id => document.getElementById(id));
   const contexts = canvases.map(canvas => canvas.getContext('2d'));
+  const paneVisible = canvases.map(() => true);
+  const screen = document.getElementById('screen');
+  const screenContext = screen.getContext('2d', { alpha: false });
   const note = document.getElementById('note');
+  const progress = document.getElementById('progress');
   const clientWidth = 639;
   const clientHeight = 390;
   // A file this large is refused before it is read into memory; the game's own limit
@@ -23,25 +28,112 @@ var Module = (function () {
     state = newState;
     document.body.dataset.state = newState;
     note.textContent = text;
+    if (newState !== 'loading') progress.hidden = true;
   }
 
-  // Centred, but on whole pixels: a half-pixel offset would blur every pane.
-  function placeArea() {
-    const page = document.documentElement;
-    area.style.left = `${Math.max(0, Math.floor((page.clientWidth - clientWidth) / 2))}px`;
-    area.style.top = `${Math.max(0, Math.floor((page.clientHeight - clientHeight) / 2))}px`;
+  // done of total, or an unknown amount (total 0): a bar without a value moves by itself.
+  function showProgress(text, done, total) {
+    note.textContent = text;
+    progress.hidden = false;
+    if (total > 0) {
+      progress.max = total;
+      progress.value = Math.min(done, total);
+    } else {
+      progress.removeAttribute('value');
+    }
   }
+
+  // ---- The zoom: each game pixel is a square of `zoom` device pixels, the largest
+  // whole number for which the client area fits the viewport (at least 1). The screen
+  // canvas has one pixel per device pixel. Browsers round a box's edges to whole CSS
+  // pixels, or to whole device pixels, before they paint it; a canvas whose edges
+  // move in that rounding is resampled, and blurs. So the canvas's edges lie on whole
+  // CSS pixels that are also whole device pixels: a multiple of `step` CSS pixels
+  // (1 at a device pixel ratio of 1, 2 or 3; 2 at 1.5; 4 at 1.25; 8 at 2.625). Being a
+  // little larger than the game for that, the canvas has black to its right and below.
+  const placement = { zoom: 1, left: 0, top: 0, ratio: 1 };
+
+  function wholeStep(ratio) {
+    for (let step = 1; step <= 64; ++step) {
+      if (Math.abs(step * ratio - Math.round(step * ratio)) < 1e-4) return step;
+    }
+    return 1;  // no exact step: the nearest whole CSS pixels, which may blur
+  }
+
+  function placeArea() {
+    const ratio = window.devicePixelRatio || 1;
+    const page = document.documentElement;
+    const step = wholeStep(ratio);
+    const cssSize = (gamePixels, zoom) => step * Math.ceil(gamePixels * zoom / ratio / step - 1e-6);
+    let zoom = Math.max(1, Math.min(Math.floor(Math.round(page.clientWidth * ratio) / clientWidth),
+                                    Math.floor(Math.round(page.clientHeight * ratio) / clientHeight)));
+    while (zoom > 1 && (cssSize(clientWidth, zoom) > page.clientWidth || cssSize(clientHeight, zoom) > page.clientHeight))
+      --zoom;
+    const width = cssSize(clientWidth, zoom), height = cssSize(clientHeight, zoom);
+    const left = step * Math.floor(Math.max(0, (page.clientWidth - width) / 2) / step);
+    const top = step * Math.floor(Math.max(0, (page.clientHeight - height) / 2) / step);
+    Object.assign(placement, { zoom, ratio, left: Math.round(left * ratio), top: Math.round(top * ratio) });
+    Object.assign(area.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+    Object.assign(screen.style, { width: `${width}px`, height: `${height}px` });
+    if (screen.width !== Math.round(width * ratio) || screen.height !== Math.round(height * ratio)) {
+      screen.width = Math.round(width * ratio);
+      screen.height = Math.round(height * ratio);
+    }
+    drawScreen();
+  }
+
+  // The visible panes in their stacking order on black, each game pixel a square.
+  function drawScreen() {
+    const zoom = placement.zoom;
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, screen.width, screen.height);
+    canvases.forEach((canvas, i) => {
+      if (!paneVisible[i]) return;
+      screenContext.drawImage(canvas, Number(canvas.dataset.left) * zoom, Number(canvas.dataset.top) * zoom,
+                              canvas.width * zoom, canvas.height * zoom);
+    });
+  }
+
+  // Where the game is, in device pixels, for scripts that test the page.
+  window.kvadrelPlacement = () => ({ zoom: placement.zoom, left: placement.left, top: placement.top });
   window.addEventListener('resize', placeArea);
+  // A new device pixel ratio (the browser's own zoom, another screen) need not resize.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      placeArea();
+      watchRatio();
+    }, { once: true });
+  })();
   placeArea();
 
   // ---- Pointer events: queued, and given to the game one at a time, each after the
   // previous one has finished, as a window's event loop does.
 
-  function clientPoint(e) {
-    const r = area.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * clientWidth / r.width);
-    const y = Math.floor((e.clientY - r.top) * clientHeight / r.height);
-    return { x: Math.min(Math.max(x, 0), clientWidth - 1), y: Math.min(Math.max(y, 0), clientHeight - 1) };
+  // The game pixel under a point of the page. A point comes in CSS pixels, a float
+  // that only approximates its device pixel: within a hundredth it counts as on it.
+  // The black right of and below the game lies outside it, as it would on a desktop.
+  function clientPoint(clientX, clientY) {
+    const toGame = (cssValue, offset) => {
+      const device = Math.floor(cssValue * placement.ratio + 0.01);
+      return Math.floor((device - offset) / placement.zoom);
+    };
+    return { x: toGame(clientX, placement.left), y: toGame(clientY, placement.top) };
+  }
+
+  // Mouse events carry whole CSS pixels, too coarse where a game pixel is smaller than
+  // one; the pointer event that comes just before each has the fraction.
+  let lastMousePointer = null;
+  for (const type of ['pointermove', 'pointerdown', 'pointerup']) {
+    area.addEventListener(type, e => {
+      if (e.pointerType === 'mouse') lastMousePointer = e;
+    });
+  }
+  function mousePoint(e) {
+    const p = lastMousePointer;
+    if (p && Math.abs(p.clientX - e.clientX) < 1 && Math.abs(p.clientY - e.clientY) < 1)
+      return clientPoint(p.clientX, p.clientY);
+    return clientPoint(e.clientX, e.clientY);
   }
 
   function post(event) {
@@ -87,16 +179,83 @@ var Module = (function () {
     e.preventDefault();  // no text selection, no drag, no autoscroll on the middle button
     if (e.button > 2) return;
     // e.detail counts quick presses at one spot: every second left one is a double click.
-    post({ kind: 'down', button: e.button, count: Math.max(e.detail, 1), ...clientPoint(e) });
+    post({ kind: 'down', button: e.button, count: Math.max(e.detail, 1), ...mousePoint(e) });
   });
   area.addEventListener('mouseup', e => {
     if (e.button > 2) return;
-    post({ kind: 'up', button: e.button, ...clientPoint(e) });
+    post({ kind: 'up', button: e.button, ...mousePoint(e) });
   });
-  area.addEventListener('mousemove', e => post({ kind: 'move', ...clientPoint(e) }));
+  area.addEventListener('mousemove', e => post({ kind: 'move', ...mousePoint(e) }));
   area.addEventListener('contextmenu', e => e.preventDefault());
   area.addEventListener('auxclick', e => e.preventDefault());
   area.addEventListener('dragstart', e => e.preventDefault());
+
+  // ---- Touch. A touch moves the pointer there (the piece in hand follows the finger);
+  // lifting it is a left press and release where it was lifted. Held still for half a
+  // second it is a right press instead. A second tap soon after and near the first is
+  // a double click. One finger plays; the page's own gestures (scrolling, zooming, the
+  // mouse events a browser makes up from touches) are prevented on the game.
+  const longPressMs = 500;
+  const doubleTapMs = 500;
+  const stillSlop = 10;  // CSS pixels a finger may wander and still be held still or tap twice
+  let touch = null;      // the finger that plays: { id, x, y, startX, startY, timer, long }
+  let lastTap = null;    // { time, x, y } of a tap that a second one can make a double click
+
+  const findTouch = list => (touch === null ? null : Array.from(list).find(t => t.identifier === touch.id));
+  const near = (ax, ay, bx, by) => Math.hypot(ax - bx, ay - by) <= stillSlop;
+
+  function endLongPressTimer() {
+    if (touch && touch.timer !== null) clearTimeout(touch.timer);
+    if (touch) touch.timer = null;
+  }
+
+  area.addEventListener('touchstart', e => {
+    e.preventDefault();
+    if (touch !== null) return;
+    const t = e.changedTouches[0];
+    touch = { id: t.identifier, x: t.clientX, y: t.clientY, startX: t.clientX, startY: t.clientY, long: false };
+    post({ kind: 'move', ...clientPoint(t.clientX, t.clientY) });
+    touch.timer = setTimeout(() => {
+      touch.timer = null;
+      touch.long = true;
+      lastTap = null;
+      const at = clientPoint(touch.x, touch.y);
+      post({ kind: 'down', button: 2, count: 1, ...at });
+      post({ kind: 'up', button: 2, ...at });
+    }, longPressMs);
+  }, { passive: false });
+
+  area.addEventListener('touchmove', e => {
+    e.preventDefault();
+    const t = findTouch(e.changedTouches);
+    if (!t) return;
+    touch.x = t.clientX;
+    touch.y = t.clientY;
+    if (!near(t.clientX, t.clientY, touch.startX, touch.startY)) endLongPressTimer();
+    post({ kind: 'move', ...clientPoint(t.clientX, t.clientY) });
+  }, { passive: false });
+
+  area.addEventListener('touchend', e => {
+    e.preventDefault();
+    const t = findTouch(e.changedTouches);
+    if (!t) return;
+    endLongPressTimer();
+    const wasLong = touch.long;
+    touch = null;
+    if (wasLong) return;
+    const double = lastTap !== null && e.timeStamp - lastTap.time <= doubleTapMs &&
+                   near(t.clientX, t.clientY, lastTap.x, lastTap.y);
+    const at = clientPoint(t.clientX, t.clientY);
+    post({ kind: 'down', button: 0, count: double ? 2 : 1, ...at });
+    post({ kind: 'up', button: 0, ...at });
+    lastTap = double ? null : { time: e.timeStamp, x: t.clientX, y: t.clientY };
+  }, { passive: false });
+
+  area.addEventListener('touchcancel', e => {
+    if (!findTouch(e.changedTouches)) return;
+    endLongPressTimer();
+    touch = null;
+  });
 
   // ---- Modal dialogs. While one is open the rest of the page takes no input.
 
@@ -187,11 +346,13 @@ var Module = (function () {
     putPane(index, bytes, width, height) {
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       contexts[index].putImageData(new ImageData(pixels, width, height), 0, 0);
+      drawScreen();
     },
     setPaneVisible(index, visible) {
-      canvases[index].hidden = !visible;
+      paneVisible[index] = visible;
+      drawScreen();
     },
-    // Resolves after the browser has painted what the canvases hold now.
+    // Resolves after the browser has painted what the screen canvas holds now.
     waitForPaint() {
       if (document.visibilityState === 'hidden') return Promise.resolve();  // nothing is painted
       return new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -214,12 +375,21 @@ var Module = (function () {
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
     },
+    // The art and stage files, all asked for at once at start.
     async fetchFile(path) {
+      ++files.asked;
+      showFileProgress();
       try {
         const response = await fetch(encodeURI(path), { cache: 'no-cache' });
-        return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-      } catch (error) {
+        if (response.ok) return new Uint8Array(await response.arrayBuffer());
+        files.missing.push(notOnServer(`the game's file ${path}`, response));
         return null;
+      } catch (error) {
+        files.missing.push(notDownloaded(`the game's file ${path}`));
+        return null;
+      } finally {
+        ++files.done;
+        showFileProgress();
       }
     },
     gameStarted() {
@@ -228,15 +398,93 @@ var Module = (function () {
     },
     gameEnded(startFailed) {
       area.hidden = true;
-      if (startFailed) setState('failed', 'Kvadrel could not start.');
-      else setState('ended', 'Kvadrel has ended. Reload the page to play again.');
+      if (!startFailed) {
+        setState('ended', 'Kvadrel has ended. Reload the page to play again.');
+      } else if (files.missing.length > 0) {
+        setState('failed', `Kvadrel could not start: ${files.missing.join('; ')}. The folder bmp beside ` +
+                           'this page must hold the seven pictures and the stage file that web/build.sh puts there.');
+      } else {
+        setState('failed', 'Kvadrel could not start: one of its files in the folder bmp is damaged (the message ' +
+                           'said which). Reload the page to try again.');
+      }
     },
   };
+
+  // ---- Loading: the program (kvadrel.wasm, the bulk, with its progress), the script
+  // that runs it (kvadrel.js), then the game fetches its files. Whatever goes wrong is
+  // said in plain words on the page; the details go to the browser's console.
+
+  const files = { asked: 0, done: 0, missing: [] };
+
+  function showFileProgress() {
+    if (state === 'loading') showProgress(`Loading the pictures and stages: ${files.done} of ${files.asked}`,
+                                          files.done, files.asked);
+  }
+
+  function notOnServer(what, response) {
+    return `${what} is not on the web server (HTTP ${response.status}${response.statusText ? ' ' + response.statusText : ''})`;
+  }
+
+  function notDownloaded(what) {
+    return `${what} could not be downloaded (the connection failed)`;
+  }
+
+  function failed(text) {
+    area.hidden = true;
+    setState('failed', `Kvadrel could not start: ${text}.`);
+  }
+
+  async function fetchProgram() {
+    const response = await fetch('kvadrel.wasm');
+    if (!response.ok) throw new Error(notOnServer('its program, kvadrel.wasm,', response) +
+                                      '; it belongs in the same folder as this page');
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    const chunks = [];
+    let received = 0;
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received += value.length;
+      showProgress(total > 0 ? `Loading the game: ${Math.min(100, Math.floor(received * 100 / total))}%`
+                             : `Loading the game: ${(received / 1048576).toFixed(1)} MB`, received, total);
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  async function load() {
+    if (location.protocol === 'file:') {
+      failed('this page has to come from a web server. Opened as a file, the browser does not let it read ' +
+             'the game\'s files (docs/web.md says how to serve it)');
+      return;
+    }
+    showProgress('Loading the game', 0, 0);
+    try {
+      Module.wasmBinary = await fetchProgram();
+    } catch (error) {
+      console.error('Kvadrel: loading kvadrel.wasm:', error);
+      failed(error instanceof TypeError ? notDownloaded('its program, kvadrel.wasm,') : error.message);
+      return;
+    }
+    showProgress('Starting the game', 0, 0);
+    const script = document.createElement('script');
+    script.src = 'kvadrel.js';
+    script.onerror = () => failed('its program\'s script, kvadrel.js, could not be loaded from the web server; ' +
+                                  'it belongs in the same folder as this page');
+    document.body.append(script);
+  }
 
   function crashed(error) {
     console.error('Kvadrel stopped:', error);
     area.hidden = true;
-    setState('crashed', `Kvadrel stopped: ${error}`);
+    setState('crashed', 'Kvadrel stopped after an error of its own. Reload the page to play again.');
   }
 
   // For scripts driving the page: resolves with the page's state once every pointer
@@ -245,6 +493,7 @@ var Module = (function () {
 
   return {
     page,
+    load,
     onRuntimeInitialized() {
       Module.ccall('WebStart', null, [], [], { async: true }).catch(crashed);
     },
@@ -253,3 +502,5 @@ var Module = (function () {
     },
   };
 })();
+
+Module.load();

@@ -5,6 +5,7 @@
 // KVADREL_BINARY    the desktop program, for `kvadrel --replay`
 // KVADREL_STAGES    kvadrel-stages, which reads the stage file's hints
 // KVADREL_WEB_OUT   where pictures of a failed comparison go
+// KVADREL_SOURCE    the repository, for the icons the page should show
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -15,6 +16,7 @@ const site = process.env.KVADREL_WEB_SITE;
 const kvadrel = process.env.KVADREL_BINARY;
 const kvadrelStages = process.env.KVADREL_STAGES;
 const outDir = process.env.KVADREL_WEB_OUT ?? join(process.cwd(), 'web-test-output');
+const source = process.env.KVADREL_SOURCE;
 const stageFile = join(site, 'bmp', '面データ.bmp');
 
 let www, server, browser, stages;
@@ -26,6 +28,10 @@ before(async () => {
   cpSync(site, join(www, 'game'), { recursive: true });
   cpSync(site, join(www, 'no-title-art'), { recursive: true });
   rmSync(join(www, 'no-title-art', 'bmp', 'タイトル.bmp'));
+  for (const file of ['kvadrel.wasm', 'kvadrel.js']) {
+    cpSync(site, join(www, `no-${file}`), { recursive: true });
+    rmSync(join(www, `no-${file}`, file));
+  }
   server = await startServer(www);
   browser = await launchBrowser();
   stages = readStages(kvadrelStages, stageFile);
@@ -50,10 +56,11 @@ async function playFresh(name, events, hooks) {
   }
 }
 
-// Records every distinct picture of ImageMain at each animation frame of the page.
+// Records every distinct picture of the field (ImageMain, unzoomed) on the screen
+// canvas at each animation frame of the page.
 async function startFrameSampler(page) {
   await page.evaluate(() => {
-    const context = document.getElementById('ImageMain').getContext('2d', { willReadFrequently: true });
+    const context = document.getElementById('screen').getContext('2d');
     window.sampledFrames = [];
     window.sampling = true;
     let last = null;
@@ -200,33 +207,212 @@ test('a missing art file: the error box names it and the game does not start', {
   assert.match(game.boxes[0].text, /bmp\/タイトル\.bmp/);
   assert.equal(game.boxes[0].text, replay.boxes[0].text);
   assert.equal(await game.page.isVisible('#client-area'), false);
+  // The page says which file the server lacks, in words.
+  const note = await game.page.textContent('#note');
+  assert.match(note, /^Kvadrel could not start: the game's file bmp\/タイトル\.bmp is not on the web server \(HTTP 404/);
+  assert.equal(await game.page.isVisible('#progress'), false);
   await game.close();
 });
 
-test('the page: a 639 x 390 client area of crisp panes, no context menu over the game', { timeout: 120000 }, async () => {
+test('the program missing on the server: a message in plain words, no game', { timeout: 120000 }, async () => {
+  for (const [file, words] of [['kvadrel.wasm', /its program, kvadrel\.wasm, is not on the web server \(HTTP 404/],
+                               ['kvadrel.js', /its program's script, kvadrel\.js, could not be loaded/]]) {
+    const game = new GamePage(browser, server.url + `no-${file}/`, join(outDir, `no-${file}`));
+    assert.equal(await game.open(), 'failed', file);
+    const note = await game.page.textContent('#note');
+    assert.match(note, /^Kvadrel could not start: /, file);
+    assert.match(note, words, file);
+    assert.doesNotMatch(note, /abort|RuntimeError|wasm streaming|undefined|null/i, file);
+    assert.deepEqual(game.boxes, [], file);
+    assert.equal(await game.page.isVisible('#client-area'), false, file);
+    assert.equal(await game.page.isVisible('#progress'), false, file);
+    await game.close();
+  }
+});
+
+test('while loading: progress for the program, then for the files; the title and the icons', { timeout: 120000 }, async () => {
+  const page = await browser.newPage({ viewport: { width: 799, height: 490 } });
+  try {
+    const gate = () => {
+      let open;
+      const opened = new Promise(resolve => { open = resolve; });
+      return { open, opened };
+    };
+    const program = gate(), files = gate();
+    await page.route('**/kvadrel.wasm', async route => {
+      await program.opened;
+      await route.continue();
+    });
+    await page.route('**/bmp/**', async route => {
+      await files.opened;
+      await route.continue();
+    });
+    const loading = () => page.evaluate(() => ({
+      note: document.getElementById('note').textContent,
+      progress: !document.getElementById('progress').hidden,
+      state: document.body.dataset.state,
+    }));
+    await page.goto(server.url + 'game/');
+    await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Loading the game'));
+    assert.deepEqual(await loading(), { note: 'Loading the game', progress: true, state: 'loading' });
+    program.open();
+    await page.waitForFunction(() => /^Loading the pictures and stages/.test(document.getElementById('note').textContent));
+    assert.deepEqual(await loading(), { note: 'Loading the pictures and stages: 0 of 8', progress: true, state: 'loading' });
+    files.open();
+    await page.waitForFunction(() => document.body.dataset.state === 'running');
+    assert.deepEqual(await loading(), { note: '', progress: false, state: 'running' });
+
+    assert.equal(await page.title(), 'Kvadrel');
+    const icons = await page.evaluate(async () => Promise.all(
+      Array.from(document.querySelectorAll('link[rel=icon]'), async link => {
+        const response = await fetch(link.href);
+        return { sizes: link.sizes.value, status: response.status, bytes: Array.from(new Uint8Array(await response.arrayBuffer())) };
+      })));
+    assert.deepEqual(icons.map(icon => [icon.sizes, icon.status]), [['32x32', 200], ['128x128', 200]]);
+    for (const icon of icons) {
+      const size = icon.sizes.split('x')[0];
+      assert.ok(Buffer.from(icon.bytes).equals(readFileSync(join(source, 'share', 'icons', `kvadrel-${size}.bmp`))),
+                `the ${icon.sizes} icon is not share/icons/kvadrel-${size}.bmp`);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+// A session that shows where the pointer lands: the title screen and back, three
+// pieces of stage 1, each held first on the last pixel before its cell and then on
+// the cell's first pixel, where it is placed; a right press on the last pixel of that
+// cell, the stage select screen and a double click. A game pixel off either way puts
+// a piece's outline, or the piece, in another cell.
+function edgeSession() {
+  const events = new Events().check('start');
+  events.click(at.title).check('the title screen');
+  events.click(at.titleItem(1)).check('play');
+  let left = 0, top = 0;
+  for (const [k, gx, gy] of stages[0].hints.slice(0, 3)) {
+    left = 26 * (gx - 1);
+    top = 26 * (gy - 1);
+    events.click(at.pieceZone(k)).move([left - 1, top - 1]).check(`piece ${k} held just before its cell`);
+    events.move([left, top]).check(`piece ${k} on its cell`).press('left', [left, top]).check(`piece ${k} placed`);
+  }
+  events.click([left + 25, top + 25], 'right').check('a right press on the last pixel of the cell');
+  events.click(at.stageSelect).move(at.thumbnail(7)).check('the stage select screen');
+  events.dblclick(at.thumbnail(7)).check('stage 8 by a double click');
+  return events;
+}
+
+test('zoomed pages at device pixel ratios 1 to 3: the replay\'s pictures scaled, the mouse on the right pixels', { timeout: 600000 }, async () => {
+  assert.ok(stages[0].hints.length >= 3, 'stage 1 needs three hint steps');
+  const events = edgeSession();
+  const replay = runReplay(kvadrel, site, events);
+  try {
+    for (const { width, height, ratio, zoom } of [
+      { width: 799, height: 490, ratio: 1, zoom: 1 },
+      { width: 1280, height: 800, ratio: 1, zoom: 2 },
+      { width: 1024, height: 640, ratio: 1.25, zoom: 2 },
+      { width: 799, height: 490, ratio: 1.5, zoom: 1 },
+      { width: 960, height: 600, ratio: 1.5, zoom: 2 },
+      { width: 799, height: 490, ratio: 2, zoom: 2 },
+      { width: 1000, height: 600, ratio: 2, zoom: 3 },
+      { width: 700, height: 420, ratio: 3, zoom: 3 },
+    ]) {
+      const name = `${width}x${height}@${ratio}`;
+      const game = new GamePage(browser, server.url + 'game/', join(outDir, `zoom-${name}`),
+                                { viewport: { width, height }, ratio });
+      assert.equal(game.zoom, zoom, name);
+      assert.equal(await game.open(), 'running', name);
+      // The screen canvas has a pixel for each device pixel it covers.
+      const screen = await game.page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        return [box.width * devicePixelRatio - canvas.width, box.height * devicePixelRatio - canvas.height];
+      });
+      assert.ok(screen.every(d => Math.abs(d) < 0.01), `${name}: the screen canvas is scaled by the browser`);
+      await game.play(events, replay.shots);
+      await game.close();
+    }
+  } finally {
+    replay.remove();
+  }
+});
+
+test('stage 1 played to its clear by touch alone on a phone; long press, double tap; the page keeps still', { timeout: 300000 }, async () => {
+  const first = stages[0];
+  assert.ok(first.hints.length === first.total && first.total > 0, 'stage 1 needs a complete recorded solution');
+  const [k, gx, gy] = first.hints[0];
+  const events = new Events().check('start');
+  events.place(k, gx, gy).check('a piece picked and placed by two taps');
+  events.click(at.cell(gx, gy), 'right').check('a long press drops the piece in hand');
+  events.press('right', at.cell(gx, gy)).check('a second long press sends the placed piece back');
+  first.hints.forEach(([piece, x, y], i) => events.place(piece, x, y).check(`piece ${i + 1} of stage 1`));
+  events.click(at.stageSelect).check('the stage select screen');
+  events.dblclick(at.thumbnail(0)).check('stage 1 again by a double tap');
+
+  const replay = runReplay(kvadrel, site, events);
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'touch'),
+                            { viewport: { width: 390, height: 844 }, ratio: 3, touch: true });
+  try {
+    assert.equal(await game.open(), 'running');
+    // What the browser would do with the touches itself (scroll, zoom, make up mouse
+    // events) is prevented: every touch event on the game reaches the page prevented.
+    await game.page.evaluate(() => {
+      window.touchSeen = { prevented: 0, allowed: 0, mouse: 0 };
+      for (const type of ['touchstart', 'touchmove', 'touchend']) {
+        window.addEventListener(type, e => ++window.touchSeen[e.defaultPrevented ? 'prevented' : 'allowed']);
+      }
+      for (const type of ['mousedown', 'mouseup', 'click']) window.addEventListener(type, () => ++window.touchSeen.mouse);
+    });
+    await game.play(events, replay.shots);
+    assert.deepEqual(game.boxes, []);
+    // A finger dragged along the black strip between field and panel, where no pane is.
+    await game.touchAt('touchStart', game.pagePoint([372, 100], false));
+    await game.cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchMove', touchPoints: [{ x: game.pagePoint([372, 300], false)[0], y: game.pagePoint([372, 300], false)[1], id: 1 }],
+    });
+    await game.touchAt('touchEnd', game.pagePoint([372, 300], false));
+    await game.settle();
+    const seen = await game.page.evaluate(() => ({ ...window.touchSeen, touchAction: getComputedStyle(document.getElementById('client-area')).touchAction,
+                                                   scroll: [scrollX, scrollY], scale: visualViewport.scale }));
+    assert.ok(seen.prevented > 2 * first.total, `only ${seen.prevented} touch events seen prevented`);
+    assert.deepEqual({ ...seen, prevented: 0 }, { prevented: 0, allowed: 0, mouse: 0, touchAction: 'none', scroll: [0, 0], scale: 1 });
+  } finally {
+    replay.remove();
+    await game.close();
+  }
+});
+
+test('a phone-width page shows the whole game', { timeout: 120000 }, async () => {
+  for (const { width, height, ratio } of [{ width: 360, height: 740, ratio: 2 }, { width: 390, height: 844, ratio: 3 },
+                                         { width: 412, height: 915, ratio: 2.625 }, { width: 844, height: 390, ratio: 3 }]) {
+    const name = `${width}x${height}@${ratio}`;
+    const game = new GamePage(browser, server.url + 'game/', join(outDir, 'phone'),
+                              { viewport: { width, height }, ratio, touch: true });
+    assert.equal(await game.open(), 'running', name);
+    const seen = await game.page.evaluate(() => {
+      const box = document.getElementById('client-area').getBoundingClientRect();
+      const page = document.documentElement;
+      return { left: box.left >= 0, top: box.top >= 0, right: box.right <= innerWidth, bottom: box.bottom <= innerHeight,
+               scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
+    });
+    assert.deepEqual(seen, { left: true, top: true, right: true, bottom: true, scrolls: false }, name);
+    await game.close();
+  }
+});
+
+test('the page at one device pixel per game pixel: a 639 x 390 client area, no context menu over the game', { timeout: 120000 }, async () => {
   const game = new GamePage(browser, server.url + 'game/', join(outDir, 'page'));
   assert.equal(await game.open(), 'running');
   const layout = await game.page.evaluate(() => {
     const area = document.getElementById('client-area').getBoundingClientRect();
+    const screen = document.getElementById('screen');
+    const box = screen.getBoundingClientRect();
     return {
       area: [area.width, area.height],
-      panes: ['ImageTitle', 'ImageMain', 'ImageBlockMenu'].map(id => {
-        const canvas = document.getElementById(id);
-        const box = canvas.getBoundingClientRect();
-        if (canvas.hidden) return [id, 'hidden'];
-        return [id, box.left - area.left, box.top - area.top, box.width, box.height,
-                getComputedStyle(canvas).imageRendering];
-      }),
+      screen: [box.left - area.left, box.top - area.top, box.width, box.height, screen.width, screen.height],
+      panesShown: Array.from(document.querySelectorAll('#panes canvas'), canvas => canvas.getClientRects().length),
     };
   });
-  assert.deepEqual(layout, {
-    area: [639, 390],
-    panes: [
-      ['ImageTitle', 'hidden'],
-      ['ImageMain', 0, 0, 364, 390, 'pixelated'],
-      ['ImageBlockMenu', 380, 0, 257, 384, 'pixelated'],
-    ],
-  });
+  assert.deepEqual(layout, { area: [639, 390], screen: [0, 0, 639, 390, 639, 390], panesShown: [0, 0, 0] });
   await game.page.evaluate(() => {
     window.contextMenus = [];
     window.addEventListener('contextmenu', e => window.contextMenus.push(e.defaultPrevented));

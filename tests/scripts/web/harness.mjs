@@ -135,12 +135,48 @@ export function runReplay(kvadrel, site, events) {
   return { shots: join(dir, 'shots'), boxes, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
-// One page of the game in the browser.
+// The page's zoom for a viewport: the largest whole number of device pixels per game
+// pixel at which the client area fits (at least 1).
+export function expectedZoom({ width, height }, ratio) {
+  const deviceWidth = Math.round(width * ratio), deviceHeight = Math.round(height * ratio);
+  return Math.max(1, Math.min(Math.floor(deviceWidth / clientWidth), Math.floor(deviceHeight / clientHeight)));
+}
+
+// A picture with each pixel made a zoom x zoom square.
+export function zoomPicture(picture, zoom) {
+  if (zoom === 1) return picture;
+  const width = picture.width * zoom, height = picture.height * zoom;
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const from = Math.floor(y / zoom) * picture.width;
+    for (let x = 0; x < width; ++x) picture.rgb.copy(rgb, (y * width + x) * 3, (from + Math.floor(x / zoom)) * 3,
+                                                     (from + Math.floor(x / zoom)) * 3 + 3);
+  }
+  return { width, height, rgb };
+}
+
+// The part of a picture at (left, top), width x height.
+export function cropPicture(picture, left, top, width, height) {
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const start = ((top + y) * picture.width + left) * 3;
+    picture.rgb.copy(rgb, y * width * 3, start, start + width * 3);
+  }
+  return { width, height, rgb };
+}
+
+// One page of the game in the browser. options: viewport (CSS pixels), ratio (device
+// pixels per CSS pixel), touch (play with the touch screen instead of the mouse).
 export class GamePage {
-  constructor(browser, url, outDir) {
+  constructor(browser, url, outDir, options = {}) {
     this.browser = browser;
     this.url = url;
     this.outDir = outDir;
+    this.viewport = options.viewport ?? { width: 799, height: 490 };
+    this.ratio = options.ratio ?? 1;
+    this.touch = options.touch ?? false;
+    this.zoom = expectedZoom(this.viewport, this.ratio);
+    this.mouseAt = [NaN, NaN];  // where the mouse is, in CSS pixels
     this.boxes = [];      // every message and error box, in order
     this.downloads = [];  // every download, in order
     this.choosers = [];   // file pickers not yet answered
@@ -149,7 +185,14 @@ export class GamePage {
   }
 
   async open() {
-    this.page = await this.browser.newPage({ viewport: { width: 799, height: 490 }, acceptDownloads: true });
+    this.page = await this.browser.newPage({
+      viewport: this.viewport,
+      deviceScaleFactor: this.ratio,
+      hasTouch: this.touch,
+      isMobile: this.touch,
+      acceptDownloads: true,
+    });
+    if (this.touch) this.cdp = await this.page.context().newCDPSession(this.page);
     this.errors = [];
     this.page.on('pageerror', error => this.errors.push(String(error)));
     this.page.on('console', message => {
@@ -175,9 +218,20 @@ export class GamePage {
     }
     const state = await this.page.evaluate(() => document.body.dataset.state);
     if (state === 'running') {
+      // The page says where it put the game, in device pixels: at the zoom expected,
+      // whole, about centred. The screenshots show whether it is painted there.
+      this.placement = await this.page.evaluate(() => window.kvadrelPlacement());
+      const { zoom, left, top } = this.placement;
+      assert.equal(zoom, this.zoom, `the zoom for ${JSON.stringify(this.viewport)} at ${this.ratio}`);
+      const room = [Math.round(this.viewport.width * this.ratio) - clientWidth * zoom,
+                    Math.round(this.viewport.height * this.ratio) - clientHeight * zoom];
+      [left, top].forEach((start, i) => {
+        assert.ok(start >= 0 && start <= room[i], `the game at ${left}, ${top} does not fit`);
+        assert.ok(Math.abs(start - room[i] / 2) <= 8 * this.ratio, `the game at ${left}, ${top} is not centred`);
+      });
       const box = await this.page.locator('#client-area').boundingBox();
-      assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `client area at (${box.x}, ${box.y})`);
-      this.origin = [box.x, box.y];
+      assert.ok(Math.abs(box.x * this.ratio - left) < 0.01 && Math.abs(box.y * this.ratio - top) < 0.01,
+                `the client area is at ${box.x}, ${box.y}, the page says ${left}, ${top}`);
     }
     return state;
   }
@@ -250,6 +304,48 @@ export class GamePage {
     if (this.waitEachEvent) await this.settle();
   }
 
+  // A game pixel's point on the page, in CSS pixels: the centre of its last device
+  // pixel (`last`) or of its first, so that a mapping that rounds either way shows.
+  pagePoint([x, y], last) {
+    const { zoom, left, top } = this.placement;
+    const inside = last ? zoom - 0.5 : 0.5;
+    return [(left + x * zoom + inside) / this.ratio, (top + y * zoom + inside) / this.ratio];
+  }
+
+  async touchAt(type, point) {
+    const touchPoints = type === 'touchEnd' ? [] : [{ x: point[0], y: point[1], id: 1 }];
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+
+  async tap(point) {
+    await this.touchAt('touchStart', point);
+    await this.touchAt('touchEnd', point);
+    if (this.waitEachEvent) await this.settle();
+  }
+
+  // Held still well past the page's half second.
+  async longPress(point) {
+    await this.touchAt('touchStart', point);
+    await this.page.waitForTimeout(800);
+    await this.touchAt('touchEnd', point);
+    if (this.waitEachEvent) await this.settle();
+  }
+
+  // Touch has no pointer that stays: a move only says where the next tap goes.
+  async performTouch(verb, words, x, y) {
+    const point = this.pagePoint([x, y], false);
+    if (verb === 'move') return;
+    if (verb === 'press' && words[1] === 'left') await this.tap(point);
+    else if (verb === 'press' && words[1] === 'right') await this.longPress(point);
+    else if (verb === 'dblclick') {
+      const waitEachEvent = this.waitEachEvent;
+      this.waitEachEvent = false;  // the second tap follows at once, as a finger's does
+      await this.tap(point);
+      this.waitEachEvent = waitEachEvent;
+      await this.tap(point);
+    } else throw new Error(`no touch for "${words.join(' ')}"`);
+  }
+
   async perform(line, hooks, waitEachEvent = true) {
     this.waitEachEvent = waitEachEvent;
     const words = line.split(' ');
@@ -264,12 +360,26 @@ export class GamePage {
       return;
     }
     const [x, y] = words.slice(-2).map(Number);
-    if (verb === 'move') {
-      await this.mouse('move', this.origin[0] + x, this.origin[1] + y);
+    if (verb !== 'move') assert.deepEqual(this.pointer, [x, y], `"${line}" where the pointer is not`);
+    if (this.touch) {
       this.pointer = [x, y];
+      await this.performTouch(verb, words, x, y);
       return;
     }
-    assert.deepEqual(this.pointer, [x, y], `"${line}" where the pointer is not`);
+    if (verb === 'move') {
+      const [cssX, cssY] = this.pagePoint([x, y], true);
+      await this.mouse('move', cssX, cssY);
+      this.pointer = [x, y];
+      this.mouseAt = [cssX, cssY];
+      return;
+    }
+    // Presses on the game pixel's first device pixel: a move there first, unless the
+    // pointer is there (unzoomed it is the same point).
+    const [cssX, cssY] = this.pagePoint([x, y], false);
+    if (cssX !== this.mouseAt[0] || cssY !== this.mouseAt[1]) {
+      await this.mouse('move', cssX, cssY);
+      this.mouseAt = [cssX, cssY];
+    }
     if (verb === 'press') {
       await this.mouse('down', { button: words[1] });
       if (this.state !== 'ended') await this.mouse('up', { button: words[1] });
@@ -283,16 +393,20 @@ export class GamePage {
     }
   }
 
+  // The client area as the screen shows it, in device pixels: cut from a picture of the
+  // whole viewport where the page should have put it.
   async screenshot() {
-    const png = await this.page.screenshot({
-      clip: { x: this.origin[0], y: this.origin[1], width: clientWidth, height: clientHeight },
-    });
-    return decodePng(png);
+    const whole = decodePng(await this.page.screenshot());
+    const width = Math.round(this.viewport.width * this.ratio), height = Math.round(this.viewport.height * this.ratio);
+    assert.deepEqual([whole.width, whole.height], [width, height], 'the screenshot is not in device pixels');
+    const { zoom, left, top } = this.placement;
+    return cropPicture(whole, left, top, clientWidth * zoom, clientHeight * zoom);
   }
 
   async compareWithShot(label, shotsDir, shot) {
     const actual = await this.screenshot();
-    const expected = decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`)));
+    const expected = zoomPicture(decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`))),
+                                 this.placement.zoom);
     const difference = comparePictures(actual, expected);
     if (difference) {
       mkdirSync(this.outDir, { recursive: true });

@@ -22,5 +22,5 @@ command -v node >/dev/null 2>&1 || skip "node is not installed"
 
 "$ROOT/web/build.sh" "$BUILD"
 export KVADREL_WEB_SITE="$BUILD/site" KVADREL_BINARY="$KVADREL" KVADREL_STAGES="$KVADREL_STAGES"
-export KVADREL_WEB_OUT="$BUILD/test-output" KVADREL_CHROMIUM="$CHROMIUM"
+export KVADREL_WEB_OUT="$BUILD/test-output" KVADREL_CHROMIUM="$CHROMIUM" KVADREL_SOURCE="$ROOT"
 exec node --test --test-concurrency=1 "$HERE/browser.test.mjs"
