@@ -1,3 +1,4 @@
+// The form: start-up and shut-down, the pane handlers and the routing of pointer events to them.
 #include "app/form.h"
 
 #include "app/title_menu.h"

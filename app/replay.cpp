@@ -1,3 +1,4 @@
+// The replay: events file in, one picture of the client area per event out.
 #include "app/replay.h"
 
 #include <charconv>

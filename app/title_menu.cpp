@@ -1,3 +1,4 @@
+// The title menu: highlight under the pointer, and its five items.
 #include "app/title_menu.h"
 
 #include "draw/panes.h"

@@ -1,3 +1,4 @@
+// What kvadrel-stages check finds wrong with a stage file.
 #include "author/stage_check.h"
 
 #include "core/game_state.h"

@@ -1,3 +1,4 @@
+// The stage file as readable text, and back.
 #include "author/stage_text.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The windowless platform: scripted dialog answers, recorded boxes.
 #include "draw/headless_platform.h"
 
 #include <cstdio>

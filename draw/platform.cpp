@@ -1,3 +1,4 @@
+// The current platform (a null one until one is set) and the quit request.
 #include "draw/platform.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Surfaces and the three copy modes: every picture the game draws goes through here.
 #include "draw/surface.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Hint playback: one step of the stage's recorded solution per press.
 #include "menu/hints.h"
 
 #include "draw/panes.h"

@@ -1,3 +1,4 @@
+// File dialogs and boxes as child processes (zenity, kdialog), without a shell.
 #include "platform/dialog_runner.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The SDL window: panes as textures, pointer input, boxes and dialogs.
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>

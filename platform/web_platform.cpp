@@ -1,3 +1,4 @@
+// The browser page as the platform: canvases, the page's pointer events, modal page dialogs.
 #include "platform/web_platform.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// Loading and saving the stage file, and rebuilding the thumbnails from it.
 #include "stages/stage_file.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The stage tables decoded from the stage image, and one column written back.
 #include "stages/stage_image.h"
 
 #include "core/game_state.h"

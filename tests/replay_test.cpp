@@ -70,6 +70,12 @@ TEST(ReplayLineTest, ReadsEveryKindOfLine) {
 // The block menu lies at (380, 0); its title button is at (192..239, 336..383) of it.
 constexpr const char* kTitleButton = "press left 595 360\n";
 
+// The pointer onto title menu item i (1 play .. 5 quit) and a press there.
+std::string TitleItem(int i) {
+    const std::string at = "300 " + std::to_string(145 + 33 * i);
+    return "move " + at + "\npress left " + at + "\n";
+}
+
 class ReplayTest : public GameTest {
 protected:
     void SetUp() override {
@@ -129,9 +135,9 @@ TEST_F(ReplayTest, ShotAfterStartUpAndAfterEveryPointerEvent) {
     const Surface start = Shot(0);
     ASSERT_EQ(start.width, 639);
     ASSERT_EQ(start.height, 390);
-    EXPECT_EQ(ReadPixel(start, 370, 10), 0u) << "the strip between field and panel is black";
-    EXPECT_EQ(ReadPixel(start, 638, 10), 0u);
-    EXPECT_EQ(ReadPixel(start, 500, 386), 0u);
+    // The strip between field and panel, right of the panel, under the panel.
+    for (auto [x, y] : {std::pair{370, 10}, std::pair{638, 10}, std::pair{500, 386}})
+        EXPECT_EQ(ReadPixel(start, x, y), 0u) << "uncovered client area is black at " << x << ", " << y;
     EXPECT_EQ(ReadPixel(start, 400, 10), ReadPixel(layout, 400, 10)) << "the panel at its place";
 
     const Surface titleShown = Shot(2);
@@ -164,7 +170,7 @@ TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
 }
 
 TEST_F(ReplayTest, TheQuitItemEndsTheReplay) {
-    EXPECT_EQ(Replay(std::string(kTitleButton) + "move 300 310\npress left 300 310\nmove 10 10\n"), 0);
+    EXPECT_EQ(Replay(kTitleButton + TitleItem(5) + "move 10 10\n"), 0);
     EXPECT_TRUE(QuitRequested());
     EXPECT_EQ(ShotNames(), (std::vector<std::string>{"0000.bmp", "0001.bmp", "0002.bmp"}));
 }
@@ -187,8 +193,7 @@ TEST_F(ReplayTest, DialogLinesAnswerTheNextDialogs) {
     other.stock[5] = 3;
     SaveBitmapFile(MakeStageImage({other}), tempDir + "/other stages.bmp");
     const std::string saved = tempDir + "/saved ステージ.bmp";
-    const std::string openItem = "move 300 240\npress left 300 240\n";
-    const std::string saveItem = "move 300 270\npress left 300 270\n";
+    const std::string openItem = TitleItem(3), saveItem = TitleItem(4);
 
     ASSERT_EQ(Replay(std::string(kTitleButton) + "save " + saved + "\n" + saveItem +  // written
                      saveItem +                                                     // nothing queued: cancelled

@@ -178,3 +178,24 @@ void GameTest::PickFromMenu(std::int32_t k) {
     }
     return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult CounterShows(std::int32_t counter, std::int32_t n) {
+    const std::int32_t left = counter == kHintCounter ? 220 : 86 * (counter / 8) + 48;
+    const std::int32_t top = counter == kHintCounter ? 186 : 48 * (counter % 8) + 18;
+    const COLORREF want = 0x800000 + static_cast<COLORREF>(n);
+    for (std::int32_t y = top; y < top + 30; ++y)
+        for (std::int32_t x = left; x < left + 30; ++x)
+            if (const COLORREF got = ReadPixel(ImageBlockMenu, x, y); got != want)
+                return ::testing::AssertionFailure() << "counter " << counter << " at (" << x << ", " << y
+                                                     << ") shows colour " << std::hex << got << ", not the digits "
+                                                     << std::dec << n;
+    return ::testing::AssertionSuccess();
+}
+
+void TwoStageTest::SetUp() {
+    GameTest::SetUp();
+    StageData a, b;
+    a.stock[18] = 1;
+    b.stock[17] = 2;
+    LoadStages({a, b});
+}
