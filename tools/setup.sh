@@ -10,6 +10,7 @@ ROOT=$(pwd)
 PACKAGES=(
   cmake g++ make pkg-config python3   # build
   libsdl2-dev                          # the window
+  libpng-dev                           # the icon converter (install step)
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
