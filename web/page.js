@@ -1,6 +1,6 @@
 // The page's half of the web version: the three panes as canvases, the pointer events
 // handed to the game one at a time, the modal boxes, the open dialog (a file picker)
-// and the save dialog (a download). app/platform/web_platform.cpp is the other half.
+// and the save dialog (a download). platform/web_platform.cpp is the other half.
 'use strict';
 
 var Module = (function () {
