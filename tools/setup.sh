@@ -15,6 +15,7 @@ PACKAGES=(
   libbenchmark-dev                     # benchmarks
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
+  xfonts-base                          # the X core fonts SDL's message box draws with
   zenity                               # file dialogs
   desktop-file-utils appstream man-db dpkg-dev  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
