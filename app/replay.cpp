@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/bmp_file.h"
+#include "draw/file_io.h"
 #include "app/form.h"
 #include "draw/panes.h"
 #include "draw/headless_platform.h"
@@ -132,7 +133,7 @@ bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& eve
 }
 
 int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
-    std::ifstream in(eventsPath, std::ios::binary);
+    std::ifstream in(PathFromUtf8(eventsPath), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
         return 2;
@@ -153,7 +154,7 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         return 2;
     }
     std::error_code ec;
-    std::filesystem::create_directories(shotsDir, ec);
+    std::filesystem::create_directories(PathFromUtf8(shotsDir), ec);
     if (ec) {
         std::fprintf(stderr, "kvadrel: cannot create the folder \"%s\": %s\n", shotsDir.c_str(),
                      ec.message().c_str());

@@ -6,7 +6,7 @@ set(KVADREL_LAYERS draw core stages editor menu app author)
 
 set(KVADREL_draw_SOURCES
   draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
-  draw/platform.cpp draw/headless_platform.cpp)
+  draw/platform.cpp draw/headless_platform.cpp draw/file_io.cpp)
 set(KVADREL_draw_BELOW)
 
 set(KVADREL_core_SOURCES
@@ -38,6 +38,13 @@ set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
 set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
+# The command line (window, --replay, --help) that every desktop entry shares.
+set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp)
+# The client area as a 32-bit DIB; no system headers, so the tests and benchmarks build it too.
+set(KVADREL_PLATFORM_DIB_SOURCES platform/dib_pixels.cpp)
+# The Win32 window and its entry (windows/CMakeLists.txt, built with MinGW-w64).
+set(KVADREL_PLATFORM_WIN32_SOURCES platform/win32_platform.cpp platform/win32_window.cpp)
+set(KVADREL_WIN32_MAIN platform/win32_main.cpp)
 
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).

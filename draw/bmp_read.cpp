@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "draw/bmp_file.h"
+#include "draw/file_io.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size,
 }
 
 void LoadBitmapFile(Surface& surface, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenFileForReading(path);
     if (!f) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
     std::vector<unsigned char> data;
     std::array<unsigned char, 1 << 16> chunk;

@@ -1,8 +1,10 @@
 // SaveBitmapFile: 24-bit uncompressed BMP, written beside the target and renamed
 // over it, so a save that fails half-way never damages the file that was there.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "draw/bmp_file.h"
+#include "draw/file_io.h"
 
 namespace {
 
@@ -56,12 +59,14 @@ std::vector<unsigned char> Encode(const Surface& s) {
     return b;
 }
 
+#ifndef _WIN32
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+#endif
 
 }  // namespace
 
@@ -72,6 +77,11 @@ void SaveBitmapFile(const Surface& surface, const std::string& given) {
     if ((static_cast<std::uint64_t>(surface.width) * 3 + 3) / 4 * 4 * static_cast<std::uint64_t>(surface.height) >
         0xFFFFFFFFull - 54)
         Fail(given, "the picture is too large for a bitmap file", 0);
+#ifdef _WIN32
+    const std::vector<unsigned char> encoded = Encode(surface);
+    const std::string failure = ReplaceFileWith(given, encoded.data(), encoded.size());
+    if (!failure.empty()) Fail(given, failure, 0);
+#else
     // Saving through a symbolic link replaces the file it points to, not the link.
     std::string path = given;
     if (char* real = ::realpath(given.c_str(), nullptr)) {
@@ -123,4 +133,5 @@ void SaveBitmapFile(const Surface& surface, const std::string& given) {
         ::unlink(temp.c_str());
         Fail(given, "cannot replace the file", err);
     }
+#endif
 }

@@ -20,6 +20,7 @@ PACKAGES=(
   desktop-file-utils appstream man-db dpkg-dev  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
   emscripten chromium                  # the web build and its browser tests
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64  # the Windows build, tested under Wine
 )
 
 missing=()

@@ -1,0 +1,64 @@
+#include "platform/command_line.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/replay.h"
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "Usage: kvadrel              play in a window (art from ./bmp)\n"
+        "       kvadrel --replay EVENTS --shots DIR\n"
+        "                            play without a window: feed the events of the file\n"
+        "                            EVENTS and write the window's client area (639 x 390)\n"
+        "                            as 24-bit BMP files DIR/0000.bmp, DIR/0001.bmp ...\n"
+        "       kvadrel --help       this text\n\n",
+        to);
+    std::fputs(kReplayEventHelp, to);
+    std::fputs(
+        "\nExit status: 0 also when the art cannot be read (the error is reported); 1 when\n"
+        "the window cannot be opened or a shot cannot be written; 2 for a wrong command\n"
+        "line, an unreadable events file or a line that is no event.\n",
+        to);
+}
+
+int Run(const std::vector<std::string>& args, int (*runWindow)()) {
+    if (args.empty()) return runWindow();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    const std::string* events = nullptr;
+    const std::string* shots = nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--replay" && hasValue && !events) {
+            events = &args[++i];
+        } else if (args[i] == "--shots" && hasValue && !shots) {
+            shots = &args[++i];
+        } else {
+            std::fprintf(stderr, "kvadrel: unexpected argument \"%s\"\n\n", args[i].c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (!events || !shots) {
+        std::fputs("kvadrel: --replay and --shots go together\n\n", stderr);
+        PrintUsage(stderr);
+        return 2;
+    }
+    return RunReplay(*events, *shots);
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, int (*runWindow)()) {
+    try {
+        return Run(args, runWindow);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvadrel: %s\n", e.what());
+        return 1;
+    }
+}
