@@ -82,9 +82,12 @@ std::vector<std::string> KdialogStart(const DialogTools& tools) {
     return args;
 }
 
-bool IsExistingFile(const std::string& path) {
+// Why `path` cannot be opened as a stage file, or empty when it can be tried.
+std::string OpenProblem(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) return "\"" + path + "\" was not found.\nCheck the file name and try again.";
+    if (!S_ISREG(st.st_mode)) return "\"" + path + "\" is not a regular file.\nChoose a stage file.";
+    return "";
 }
 
 bool NameIsTaken(const std::string& path) {
@@ -280,8 +283,9 @@ FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, co
         if (answer.status == 1 || path.empty()) return FileDialogResult{};
 
         if (kind == FileDialogKind::Open) {
-            if (IsExistingFile(path)) return FileDialogResult{FileDialogResult::Kind::Chosen, path, ""};
-            run(ErrorArguments(tools, "\"" + path + "\" was not found.\nCheck the file name and try again."));
+            const std::string problem = OpenProblem(path);
+            if (problem.empty()) return FileDialogResult{FileDialogResult::Kind::Chosen, path, ""};
+            run(ErrorArguments(tools, problem));
             continue;
         }
 

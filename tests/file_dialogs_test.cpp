@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialog_runner.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -303,14 +304,23 @@ TEST_F(ScratchDirTest, OpenGivesAnExistingFileExactly) {
 TEST_F(ScratchDirTest, OpenRefusesWhatIsNoFileAndAsksAgain) {
     const std::string good = dir + "/good.bmp";
     WriteFile(good, "BM");
-    for (const std::string& bad : {dir + "/missing.bmp", dir}) {
+    const LonelyFifo fifo(dir + "/pipe.bmp");
+    const struct {
+        std::string bad;
+        const char* says;
+    } cases[] = {
+        {dir + "/missing.bmp", "was not found"},
+        {dir, "is not a regular file"},
+        {fifo.Path(), "is not a regular file"},
+    };
+    for (const auto& [bad, says] : cases) {
         ScriptedRunner runner{{Exited(0, bad + "\n"), Exited(0), Exited(0, good + "\n")}};
         const FileDialogResult r = RunFileDialog(FileDialogKind::Open, Kdialog(), runner.Runner());
         EXPECT_EQ(r.kind, FileDialogResult::Kind::Chosen);
         EXPECT_EQ(r.path, good);
         ASSERT_EQ(runner.calls.size(), 3u);
         EXPECT_EQ(runner.calls[1][1], "--error");
-        EXPECT_NE(runner.calls[1][2].find(bad), std::string::npos);
+        EXPECT_NE(runner.calls[1][2].find("\"" + bad + "\" " + says), std::string::npos) << runner.calls[1][2];
         EXPECT_EQ(runner.calls[2], runner.calls[0]);
     }
 }

@@ -10,6 +10,7 @@
 #include "app/form.h"
 #include "draw/panes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -71,6 +72,33 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Opens `path` from the title menu (the pointer on its open item), expecting the
+    // error box naming it with `reason`, and everything the game had kept as it was.
+    void OpenIsRefused(const std::string& label, const std::string& path, const std::string& reason) {
+        const auto stock = GameState.stageStock;
+        const auto total = GameState.stageTotal;
+        const auto hintX = GameState.hintX;
+        const Surface image = GameState.stageImage;
+        const Surface thumbs = GameState.thumbSheet;
+        const std::int32_t mode = GameState.mode;
+        const std::size_t boxes = platform.boxes.size();
+        platform.QueueOpenAnswer(path);
+        DispatchMouseDown(MouseButton::Left, 300, 244);
+        ASSERT_EQ(platform.boxes.size(), boxes + 1) << label << " was opened";
+        const HeadlessPlatform::Box& box = platform.boxes.back();
+        EXPECT_TRUE(box.error) << label;
+        EXPECT_NE(box.text.find("\"" + path + "\""), std::string::npos) << label << ": " << box.text;
+        EXPECT_NE(box.text.find(reason), std::string::npos) << label << ": " << box.text;
+        EXPECT_TRUE(ImageTitle.visible) << label;
+        EXPECT_FALSE(ImageMain.visible) << label;
+        EXPECT_EQ(GameState.mode, mode) << label;
+        EXPECT_EQ(GameState.stageStock, stock) << label;
+        EXPECT_EQ(GameState.stageTotal, total) << label;
+        EXPECT_EQ(GameState.hintX, hintX) << label;
+        EXPECT_EQ(GameState.stageImage.pixels, image.pixels) << label;
+        EXPECT_EQ(GameState.thumbSheet.pixels, thumbs.pixels) << label;
+    }
+
     Bytes good;  // the 24-bit stage file the game has loaded
 };
 
@@ -120,37 +148,20 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
         {"rle past the last row", Bitmap8(1, 2, RleRows(72, {0, 1})), "last row"},
         {"rle without an end", Bitmap8(1, 2, RleRows(10, {})), "end"},
         {"rle jump outside", Bitmap8(1, 2, RleRows(2, {0, 2, 40, 0, 0, 1})), "outside"},
+        {"rle far past its row", Bitmap8(1, 2, RleRows(2, {255, 1, 255, 1, 255, 1, 0, 1})),
+         "past the end of stored row 2"},
         {"rle stretch cut short", Bitmap8(1, 2, RleRows(2, {0, 30, 1, 1})), "ends inside"},
         {"rle colour beyond the palette", Bitmap8(1, 2, RleRows(2, {5, 7, 0, 1})), "palette"},
     };
 
-    const auto stock = GameState.stageStock;
-    const auto total = GameState.stageTotal;
-    const auto hintX = GameState.hintX;
-    const Surface image = GameState.stageImage;
-    const Surface thumbs = GameState.thumbSheet;
     GameState.mode = ModeEditBuild;  // a mode the open item would change
     for (const Case& c : cases) {
         const std::string path = tempDir + "/" + c.name + ".bmp";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
                                                     static_cast<std::streamsize>(c.bytes.size()));
-        const std::size_t boxes = platform.boxes.size();
-        platform.QueueOpenAnswer(path);
-        DispatchMouseDown(MouseButton::Left, 300, 244);
-        ASSERT_EQ(platform.boxes.size(), boxes + 1) << c.name << " was opened";
-        const HeadlessPlatform::Box& box = platform.boxes.back();
-        EXPECT_TRUE(box.error) << c.name;
-        EXPECT_NE(box.text.find("\"" + path + "\""), std::string::npos) << c.name << ": " << box.text;
-        EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.name << ": " << box.text;
-        EXPECT_TRUE(ImageTitle.visible) << c.name;
-        EXPECT_FALSE(ImageMain.visible) << c.name;
-        EXPECT_EQ(GameState.mode, ModeEditBuild) << c.name;
-        EXPECT_EQ(GameState.stageStock, stock) << c.name;
-        EXPECT_EQ(GameState.stageTotal, total) << c.name;
-        EXPECT_EQ(GameState.hintX, hintX) << c.name;
-        EXPECT_EQ(GameState.stageImage.pixels, image.pixels) << c.name;
-        EXPECT_EQ(GameState.thumbSheet.pixels, thumbs.pixels) << c.name;
+        OpenIsRefused(c.name, path, c.reason);
     }
+    EXPECT_EQ(GameState.mode, ModeEditBuild);
 
     // The same menu still opens a good file: an RLE8 picture whose pixels are all 1.
     const std::string path = tempDir + "/rle.bmp";
@@ -164,6 +175,24 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
     EXPECT_EQ(GameState.mode, ModePlay);
     EXPECT_EQ(GameState.stageStock[0][0], 1);
     EXPECT_EQ(GameState.stageTotal[0], 19);
+}
+
+// Opening must not wait on a named pipe nobody writes, nor read a device that
+// never ends: anything but a regular file is refused before it is read.
+TEST_F(OpenRefusalTest, SpecialFilesAreRefusedWithoutWaiting) {
+    const LonelyFifo fifo(tempDir + "/pipe.bmp");
+    std::filesystem::create_directory(tempDir + "/folder.bmp");
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named pipe", fifo.Path(), "not a regular file (it is a named pipe)"},
+        {"endless device", "/dev/zero", "not a regular file (it is a device)"},
+        {"folder", tempDir + "/folder.bmp", "not a regular file (it is a folder)"},
+    };
+    for (const Case& c : cases) OpenIsRefused(c.name, c.path, c.reason);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/art.h"
 #include "draw/bmp_file.h"
 #include "app/form.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -62,28 +64,35 @@ TEST_F(StartupTest, OpensOnTheFirstStageWithTheTitleHidden) {
 }
 
 TEST_F(StartupTest, TheFirstUnreadableFileIsTheOneReported) {
+    enum How { Remove, Spoil, Pipe };  // a named pipe in its place must not hang the start
     struct Case {
         const char* breakIt;  // file to remove or spoil, relative to the temp dir
-        bool spoil;
+        How how;
         const char* reported;
+        const char* reason;
     } cases[] = {
-        {art::kTitle, false, "タイトル.bmp"},
-        {art::kStages, false, "面データ.bmp"},
-        {art::kBlock, true, "ブロック.bmp"},
-        {"bmp", false, "レイアウト.bmp"},
+        {art::kTitle, Remove, "タイトル.bmp", "No such file"},
+        {art::kStages, Remove, "面データ.bmp", "No such file"},
+        {art::kBlock, Spoil, "ブロック.bmp", "too short"},
+        {"bmp", Remove, "レイアウト.bmp", "No such file"},
+        {art::kMisc, Pipe, "雑用.bmp", "not a regular file"},
+        {art::kStages, Pipe, "面データ.bmp", "not a regular file"},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        if (c.spoil) {
+        std::optional<LonelyFifo> fifo;
+        std::filesystem::remove_all(c.breakIt);
+        if (c.how == Spoil) {
             FILE* f = std::fopen(c.breakIt, "w");
             std::fputs("BM but not really", f);
             std::fclose(f);
-        } else {
-            std::filesystem::remove_all(c.breakIt);
+        } else if (c.how == Pipe) {
+            fifo.emplace(c.breakIt);
         }
         const std::string error = StartError();
         EXPECT_NE(error.find(c.reported), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 
