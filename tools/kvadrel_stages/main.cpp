@@ -45,7 +45,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"dump", CommandDump},   {"build", CommandBuild}, {"pixels", CommandPixels},
-    {"check", CommandCheck}, {"solve", CommandSolve},
+    {"check", CommandCheck}, {"solve", CommandSolve}, {"grade", CommandGrade}, {"generate", CommandGenerate},
 };
 
 }  // namespace
