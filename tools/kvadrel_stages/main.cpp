@@ -19,6 +19,19 @@ const char* const kUsage =
     "                          that its hints replay\n"
     "  solve FILE.bmp --record OUT.bmp\n"
     "                          record a solution as hints for stages without any\n"
+    "  grade FILE.bmp [--stage N]\n"
+    "                          how hard each stage is for a person: the expected\n"
+    "                          placements (wrong ones included), the hardest\n"
+    "                          deduction, the guesses and the traps\n"
+    "  generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n"
+    "           OUT.bmp [OUT.txt]\n"
+    "                          thirty new stages from the figure library, each with\n"
+    "                          one tiling and its hints, in rising grade; the same\n"
+    "                          seed gives the same file. --grades sets the targets\n"
+    "                          of the first and last stage (default 3..6000);\n"
+    "                          --slots (such as 1,4-9) makes only those, keeping\n"
+    "                          the others of FILE.bmp. OUT.txt gets the stage text\n"
+    "                          with each stage's figure and grade\n"
     "\n"
     "Stage text, as dump writes it and build reads it:\n"
     "  # comment             from '#' to the end of a line (not inside a field)\n"
@@ -44,8 +57,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"dump", CommandDump},   {"build", CommandBuild}, {"pixels", CommandPixels},
-    {"check", CommandCheck}, {"solve", CommandSolve},
+    {"dump", CommandDump},   {"build", CommandBuild}, {"pixels", CommandPixels},     {"check", CommandCheck},
+    {"solve", CommandSolve}, {"grade", CommandGrade}, {"generate", CommandGenerate},
 };
 
 }  // namespace
