@@ -4,14 +4,19 @@
 #include <exception>
 #include <string>
 
+#include <cstdlib>
+
 #include "platform/sdl_platform.h"
+#include "platform/data_folders.h"
+#include "app/art.h"
 #include "app/replay.h"
 
 namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "Usage: kvadrel              play in a window (art from ./bmp)\n"
+        "Usage: kvadrel              play in a window (art from ./bmp, else from the\n"
+        "                            installed share/kvadrel/bmp)\n"
         "       kvadrel --replay EVENTS --shots DIR\n"
         "                            play without a window: feed the events of the file\n"
         "                            EVENTS and write the window's client area (639 x 390)\n"
@@ -26,6 +31,8 @@ void PrintUsage(std::FILE* to) {
 }
 
 int Run(int argc, char** argv) {
+    // Started from a folder without bmp/, the game uses the art it was installed with.
+    SetArtCandidates(InstalledDataFolders(ExecutablePath(), std::getenv("XDG_DATA_DIRS")));
     if (argc == 1) return RunWindow();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         PrintUsage(stdout);
