@@ -24,7 +24,7 @@ set(KVADREL_editor_BELOW stages core draw)
 set(KVADREL_menu_SOURCES menu/block_menu.cpp menu/hints.cpp menu/title_screen.cpp)
 set(KVADREL_menu_BELOW editor stages core draw)
 
-set(KVADREL_app_SOURCES app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
+set(KVADREL_app_SOURCES app/art.cpp app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
 set(KVADREL_app_BELOW menu editor stages core draw)
 
 # Author-only: the stage tools link it, the game does not.
@@ -35,8 +35,9 @@ set(KVADREL_author_BELOW menu editor stages core draw)
 
 # The platforms sit above everything; each build takes its own.
 set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
-# The file dialogs as child processes (zenity, kdialog): POSIX, no SDL.
-set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp)
+# The file dialogs as child processes (zenity, kdialog) and the installed data
+# folders: POSIX, no SDL.
+set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp platform/data_folders.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
 # The command line (window, --replay, --help) that every desktop entry shares.

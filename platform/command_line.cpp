@@ -9,7 +9,8 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "Usage: kvadrel              play in a window (art from ./bmp)\n"
+        "Usage: kvadrel              play in a window (art from ./bmp, else from the\n"
+        "                            installed share/kvadrel/bmp)\n"
         "       kvadrel --replay EVENTS --shots DIR\n"
         "                            play without a window: feed the events of the file\n"
         "                            EVENTS and write the window's client area (639 x 390)\n"

@@ -223,17 +223,30 @@ DialogTools ProbeDialogTools(const DialogProgramRunner& run, unsigned long paren
     return tools;
 }
 
-std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind) {
+std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind, const DialogStart& start) {
+    const bool save = kind == FileDialogKind::Save;
+    const std::string title = save ? kSaveDialogTitle : kOpenDialogTitle;
+    // A folder with a trailing slash opens that folder; a name after it is filled in.
+    std::string where;
+    if (!start.folder.empty()) where = start.folder.back() == '/' ? start.folder : start.folder + "/";
+    if (save && !start.fileName.empty()) where = (where.empty() ? "./" : where) + start.fileName;
     if (tools.program == DialogProgram::Kdialog) {
         std::vector<std::string> args = KdialogStart(tools);
-        args.push_back(kind == FileDialogKind::Open ? "--getopenfilename" : "--getsavefilename");
+        args.insert(args.begin() + 1, {"--title", title});
+        args.push_back(save ? "--getsavefilename" : "--getopenfilename");
+        args.push_back(where.empty() ? "." : where);
+        // kdialog's own filter form: "PATTERNS|label", one a line.
+        args.push_back(std::string("*.bmp *.BMP|") + kDialogFilterName + "\n*|All files");
         return args;
     }
-    std::vector<std::string> args = {"zenity", "--file-selection"};
-    if (kind == FileDialogKind::Save) {
+    std::vector<std::string> args = {"zenity", "--file-selection", "--title=" + title};
+    if (save) {
         args.push_back("--save");
         if (tools.legacyZenity) args.push_back("--confirm-overwrite");
     }
+    if (!where.empty()) args.push_back("--filename=" + where);
+    args.push_back(std::string("--file-filter=") + kDialogFilterName + " | *.bmp *.BMP");
+    args.push_back("--file-filter=All files | *");
     AddZenityAttach(args, tools);
     return args;
 }
@@ -272,11 +285,12 @@ std::string WithDefaultExtension(const std::string& path) {
     return path;
 }
 
-FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run) {
+FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run,
+                               const DialogStart& start) {
     if (tools.program == DialogProgram::NotFound)
         return Failure("No file dialog is available: install zenity or kdialog.");
     for (;;) {
-        const ChildResult answer = run(FileDialogArguments(tools, kind));
+        const ChildResult answer = run(FileDialogArguments(tools, kind, start));
         if (std::string problem = RunProblem(answer, tools.program); !problem.empty()) return Failure(problem);
         std::string path = answer.output;
         if (!path.empty() && path.back() == '\n') path.pop_back();

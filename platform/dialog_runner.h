@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/platform.h"
+
 // What a child process left behind.
 struct ChildResult {
     bool started = false;  // false: the program could not be run at all
@@ -52,7 +54,9 @@ DialogTools ProbeDialogTools(const DialogProgramRunner& run, unsigned long paren
 // Major and minor version from the first line of `zenity --version`; false if unreadable.
 bool ParseZenityVersion(const std::string& output, int& major, int& minor);
 
-std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind);
+// The dialog titled kOpenDialogTitle or kSaveDialogTitle, offering BMP files (and all
+// files), opening in start.folder with start.fileName filled in when saving.
+std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind, const DialogStart& start);
 std::vector<std::string> QuestionArguments(const DialogTools& tools, const std::string& text);
 std::vector<std::string> ErrorArguments(const DialogTools& tools, const std::string& text);
 
@@ -69,4 +73,5 @@ struct FileDialogResult {
 // One whole run of OpenDialog1 or SaveDialog1: the open dialog accepts only an existing
 // file, the save dialog adds ".bmp" to a bare name and asks before overwriting; either
 // comes back to the user after an answer it cannot accept.
-FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run);
+FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run,
+                               const DialogStart& start = {});

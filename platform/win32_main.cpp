@@ -57,20 +57,13 @@ std::string ProgramFolder() {
 
 // A shortcut or a file manager may start us elsewhere: the art then comes from the
 // folder of kvadrel.exe, which the zip ships it in.
-int RunWindowHere() {
-    std::error_code ec;
-    if (!std::filesystem::exists(PathFromUtf8(art::kLayout), ec)) {
-        const std::string folder = ProgramFolder();
-        if (!folder.empty() && std::filesystem::exists(PathFromUtf8(folder) / PathFromUtf8(art::kLayout), ec))
-            std::filesystem::current_path(PathFromUtf8(folder), ec);
-    }
-    return RunWin32Window(1);
-}
+int RunWindowHere() { return RunWin32Window(1); }
 
 }  // namespace
 
 int main() {
     const std::vector<std::string> args = Utf8Arguments();
     if (!args.empty()) ReachConsole();
+    if (const std::string folder = ProgramFolder(); !folder.empty()) SetArtCandidates({folder});
     return RunCommandLine(args, RunWindowHere);
 }

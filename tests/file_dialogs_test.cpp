@@ -208,22 +208,57 @@ TEST_F(ScratchDirTest, ProbeAsksZenityForItsVersion) {
 
 // ---- argument vectors ---------------------------------------------------------------
 
+// Titled, BMP files first, opening in the folder of the current stage file and, when
+// saving, with its name filled in.
 TEST(DialogArgumentsTest, FileDialogs) {
+    const std::string zOpen = "--title=Open stage file", zSave = "--title=Save stage file";
+    const std::string zBmp = "--file-filter=BMP files (*.bmp) | *.bmp *.BMP", zAll = "--file-filter=All files | *";
+    const std::string kFilter = "*.bmp *.BMP|BMP files (*.bmp)\n*|All files";
+    const DialogStart inBmp{"/home/a b/bmp", "面データ.bmp"};
     const struct {
         DialogTools tools;
         FileDialogKind kind;
+        DialogStart start;
         Args expected;
     } cases[] = {
-        {Zenity(true, 77), FileDialogKind::Open, {"zenity", "--file-selection", "--attach=77"}},
-        {Zenity(true, 77), FileDialogKind::Save,
-         {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--attach=77"}},
-        {Zenity(true, 0), FileDialogKind::Open, {"zenity", "--file-selection"}},
-        {Zenity(false, 77), FileDialogKind::Open, {"zenity", "--file-selection"}},
-        {Zenity(false, 77), FileDialogKind::Save, {"zenity", "--file-selection", "--save"}},
-        {Kdialog(77), FileDialogKind::Open, {"kdialog", "--attach", "77", "--getopenfilename"}},
-        {Kdialog(0), FileDialogKind::Save, {"kdialog", "--getsavefilename"}},
+        {Zenity(true, 77),
+         FileDialogKind::Open,
+         inBmp,
+         {"zenity", "--file-selection", zOpen, "--filename=/home/a b/bmp/", zBmp, zAll, "--attach=77"}},
+        {Zenity(true, 77),
+         FileDialogKind::Save,
+         inBmp,
+         {"zenity", "--file-selection", zSave, "--save", "--confirm-overwrite", "--filename=/home/a b/bmp/面データ.bmp",
+          zBmp, zAll, "--attach=77"}},
+        {Zenity(true, 0), FileDialogKind::Open, {}, {"zenity", "--file-selection", zOpen, zBmp, zAll}},
+        {Zenity(false, 77),
+         FileDialogKind::Open,
+         {"/s/", ""},
+         {"zenity", "--file-selection", zOpen, "--filename=/s/", zBmp, zAll}},
+        {Zenity(false, 77),
+         FileDialogKind::Save,
+         {"", "x.bmp"},
+         {"zenity", "--file-selection", zSave, "--save", "--filename=./x.bmp", zBmp, zAll}},
+        {Zenity(false, 0),
+         FileDialogKind::Save,
+         {"/s", ""},
+         {"zenity", "--file-selection", zSave, "--save", "--filename=/s/", zBmp, zAll}},
+        {Kdialog(77),
+         FileDialogKind::Open,
+         inBmp,
+         {"kdialog", "--title", "Open stage file", "--attach", "77", "--getopenfilename", "/home/a b/bmp/", kFilter}},
+        {Kdialog(0),
+         FileDialogKind::Save,
+         inBmp,
+         {"kdialog", "--title", "Save stage file", "--getsavefilename", "/home/a b/bmp/面データ.bmp", kFilter}},
+        {Kdialog(0),
+         FileDialogKind::Open,
+         {},
+         {"kdialog", "--title", "Open stage file", "--getopenfilename", ".", kFilter}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileDialogArguments(c.tools, c.kind), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDialogArguments(c.tools, c.kind, c.start), c.expected)
+            << c.start.folder << " " << c.start.fileName;
 }
 
 TEST(DialogArgumentsTest, MessagesTravelAsOneArgumentWithoutMarkup) {
