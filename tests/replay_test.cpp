@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "app/replay.h"
+#include "draw/bmp_file.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -64,6 +64,17 @@ TEST(ReplayLineTest, ReadsEveryKindOfLine) {
         if (c.path && e->path) {
             EXPECT_EQ(*e->path, c.path) << c.line;
         }
+    }
+}
+
+TEST(ReplayLineTest, RefusesALineWithANulByte) {
+    using namespace std::string_literals;
+    // The file system would see only the part before the NUL: another file than the line names.
+    for (const std::string& line : {"save saved.bmp\0.txt"s, "open a\0"s, "move 1 2\0"s, "move 1\0 2"s,
+                                    "press left 1 2\0"s, "# comment\0"s, "\0"s}) {
+        std::optional<ReplayEvent> e;
+        EXPECT_FALSE(ParseReplayLine(line, e)) << line.substr(0, line.find('\0'));
+        EXPECT_FALSE(e.has_value());
     }
 }
 
@@ -154,6 +165,18 @@ TEST_F(ReplayTest, ABadLineStopsBeforeAnyShot) {
     EXPECT_TRUE(ShotNames().empty());
 }
 
+TEST_F(ReplayTest, APathWithANulByteIsABadLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay(std::string(kTitleButton) + "save " + tempDir + "/saved.bmp" + std::string(1, '\0') +
+                     "anything\nmove 300 270\npress left 300 270\n"),
+              2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("events.txt:2: not an event: save " + tempDir + "/saved.bmp\\0anything"), std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(tempDir + "/saved.bmp"));
+    EXPECT_TRUE(ShotNames().empty());
+}
+
 TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
     std::filesystem::remove(tempDir + "/" + art::kTitle);
     testing::internal::CaptureStderr();
@@ -191,9 +214,9 @@ TEST_F(ReplayTest, DialogLinesAnswerTheNextDialogs) {
     const std::string saveItem = "move 300 270\npress left 300 270\n";
 
     ASSERT_EQ(Replay(std::string(kTitleButton) + "save " + saved + "\n" + saveItem +  // written
-                     saveItem +                                                     // nothing queued: cancelled
-                     "open cancel\n" + openItem +                                   // the title stays
-                     "open " + tempDir + "/other stages.bmp\n" + openItem),         // loaded, play
+                     saveItem +                                                       // nothing queued: cancelled
+                     "open cancel\n" + openItem +                                     // the title stays
+                     "open " + tempDir + "/other stages.bmp\n" + openItem),           // loaded, play
               0);
     Surface written;
     ASSERT_NO_THROW(LoadBitmapFile(written, saved));
