@@ -79,13 +79,12 @@ void Dispatch(const ReplayEvent& e) {
     }
 }
 
-bool WriteShot(const std::string& dir, int number) {
+bool WriteShot(Surface& shot, const std::string& dir, int number) {
     char name[32];
     std::snprintf(name, sizeof name, "/%04d.bmp", number);
-    Surface shot;
     ComposeClientArea(shot);
     try {
-        SaveBitmapFile(shot, dir + name);
+        WriteBitmapOutput(shot, dir + name);  // shots are outputs: no waiting for the disk
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel: %s\n", e.what());
         return false;
@@ -171,8 +170,9 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
         return 2;
     }
+    const bool shots = !shotsDir.empty();
     std::error_code ec;
-    std::filesystem::create_directories(shotsDir, ec);
+    if (shots) std::filesystem::create_directories(shotsDir, ec);
     if (ec) {
         std::fprintf(stderr, "kvadrel: cannot create the folder \"%s\": %s\n", shotsDir.c_str(), ec.message().c_str());
         return 1;
@@ -192,8 +192,9 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         SetCurrentPlatform(nullptr);
         return 0;
     }
+    Surface picture;  // kept from shot to shot
     int shot = 0;
-    if (!WriteShot(shotsDir, shot++)) status = 1;
+    if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
     for (const ReplayEvent& e : events) {
         if (status != 0) break;
         if (e.kind == ReplayEvent::Kind::OpenAnswer) {
@@ -206,7 +207,7 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         }
         Dispatch(e);
         if (QuitRequested()) break;
-        if (!WriteShot(shotsDir, shot++)) status = 1;
+        if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
     }
     FormDestroy();
     SetCurrentPlatform(nullptr);

@@ -1,5 +1,6 @@
 // kvadrel --replay: the event lines, the shots and how a replay ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,9 +103,10 @@ protected:
         GameTest::TearDown();
     }
 
-    int Replay(const std::string& events) {
+    int Replay(const std::string& events) { return RunReplayText(events, tempDir + "/shots"); }
+    int RunReplayText(const std::string& events, const std::string& shotsDir) {
         std::ofstream(tempDir + "/events.txt", std::ios::binary) << events;
-        return RunReplay(tempDir + "/events.txt", tempDir + "/shots");
+        return RunReplay(tempDir + "/events.txt", shotsDir);
     }
     std::vector<std::string> ShotNames() const {
         std::vector<std::string> names;
@@ -175,6 +177,42 @@ TEST_F(ReplayTest, APathWithANulByteIsABadLine) {
         << err;
     EXPECT_FALSE(std::filesystem::exists(tempDir + "/saved.bmp"));
     EXPECT_TRUE(ShotNames().empty());
+}
+
+TEST_F(ReplayTest, WithoutAShotsFolderTheEventsRunAndNothingIsWritten) {
+    const std::string selectButton = "press left 595 310\n";
+    EXPECT_EQ(RunReplayText(selectButton + "dblclick 130 100\n", ""), 0);
+    EXPECT_EQ(GameState.mode, ModePlay);
+    EXPECT_EQ(GameState.currentStage, 8);
+    EXPECT_FALSE(std::filesystem::exists(tempDir + "/shots"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempDir), {}), 2) << "bmp/ and the events";
+}
+
+TEST_F(ReplayTest, ShotsReplaceOlderFilesAndRefuseWhatIsNoFile) {
+    // A longer file from an earlier replay is cut to the new shot's size.
+    std::filesystem::create_directories(tempDir + "/shots");
+    std::ofstream(tempDir + "/shots/0000.bmp", std::ios::binary) << std::string(2'000'000, 'x');
+    ASSERT_EQ(Replay("move 1 2\n"), 0);
+    EXPECT_EQ(std::filesystem::file_size(tempDir + "/shots/0000.bmp"), 54u + 640u * 3 * 390);
+    EXPECT_NO_THROW(Shot(0));
+    // Written like a saved file, byte for byte.
+    SaveBitmapFile(Shot(1), tempDir + "/saved.bmp");
+    std::ifstream a(tempDir + "/shots/0001.bmp", std::ios::binary), b(tempDir + "/saved.bmp", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+
+    // A FIFO in a shot's place is refused at once rather than waited on; so is a folder.
+    std::filesystem::remove(tempDir + "/shots/0001.bmp");
+    ASSERT_EQ(::mkfifo((tempDir + "/shots/0001.bmp").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n"), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("0001.bmp\": it is not a regular file"), std::string::npos) << err;
+    std::filesystem::remove(tempDir + "/shots/0001.bmp");
+    std::filesystem::create_directories(tempDir + "/shots/0001.bmp");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n"), 1);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("0001.bmp\": it is a folder"), std::string::npos) << err;
 }
 
 TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
