@@ -328,3 +328,33 @@ void SaveBitmapFile(const Surface& surface, const std::string& given) {
     LeftClear().Note(target.folder, clear);
 #endif
 }
+
+void WriteBitmapOutput(const Surface& surface, const std::string& path) {
+    if (path.empty()) Fail(path, "no file name", 0);
+    if (surface.width <= 0 || surface.height <= 0) Fail(path, "the picture is empty", 0);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Fail(path, "it is a folder", 0);
+        if (!S_ISREG(st.st_mode)) Fail(path, "it is not a regular file", 0);
+    }
+    const std::vector<unsigned char> bytes = Encode(surface);
+    // Non-blocking, so that a FIFO put there meanwhile is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) Fail(path, "cannot create it", errno);
+    auto abandon = [&](const char* what, int err) {
+        ::close(fd);
+        Fail(path, what, err);
+    };
+    if (::fstat(fd, &st) != 0) abandon("cannot write", errno);
+    if (!S_ISREG(st.st_mode)) abandon("it is not a regular file", 0);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon("cannot write", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) Fail(path, "cannot write", errno);
+}

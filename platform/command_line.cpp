@@ -15,6 +15,9 @@ void PrintUsage(std::FILE* to) {
         "                            play without a window: feed the events of the file\n"
         "                            EVENTS and write the window's client area (639 x 390)\n"
         "                            as 24-bit BMP files DIR/0000.bmp, DIR/0001.bmp ...\n"
+        "       kvadrel --replay EVENTS --no-shots\n"
+        "                            the same, writing no pictures (to check an events\n"
+        "                            file, or to time the game alone)\n"
         "       kvadrel --help       this text\n\n",
         to);
     std::fputs(kReplayEventHelp, to);
@@ -33,24 +36,27 @@ int Run(const std::vector<std::string>& args, int (*runWindow)()) {
     }
     const std::string* events = nullptr;
     const std::string* shots = nullptr;
+    bool noShots = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--replay" && hasValue && !events) {
             events = &args[++i];
-        } else if (args[i] == "--shots" && hasValue && !shots) {
+        } else if (args[i] == "--shots" && hasValue && !shots && !noShots && !args[i + 1].empty()) {
             shots = &args[++i];
+        } else if (args[i] == "--no-shots" && !shots && !noShots) {
+            noShots = true;
         } else {
             std::fprintf(stderr, "kvadrel: unexpected argument \"%s\"\n\n", args[i].c_str());
             PrintUsage(stderr);
             return 2;
         }
     }
-    if (!events || !shots) {
-        std::fputs("kvadrel: --replay and --shots go together\n\n", stderr);
+    if (!events || (!shots && !noShots)) {
+        std::fputs("kvadrel: --replay goes with --shots or --no-shots\n\n", stderr);
         PrintUsage(stderr);
         return 2;
     }
-    return RunReplay(*events, *shots);
+    return RunReplay(*events, noShots ? std::string() : *shots);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct ChildResult {
 // Runs argv[0], looked up in PATH, with exactly these arguments (no shell), standard
 // input from /dev/null and standard output captured. The child's environment is ours
 // with `overrides` ("NAME=value") replacing or adding variables. `whileWaiting` is
-// called about every 10 ms until the child has ended.
+// called about every 10 ms until the child has ended. The child is killed when the
+// calling thread ends, so a dialog never outlives a game that was killed.
 ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& overrides,
                             const std::function<void()>& whileWaiting);
 

@@ -133,20 +133,58 @@ TEST_F(PlayTest, AHandPlacementEndsTheHints) {
     EXPECT_EQ(GameState.placedCount, 0);
 }
 
-TEST_F(PlayTest, AStepThatDoesNotFitIsUsedUp) {
+TEST_F(PlayTest, AStepThatCannotBePlacedIsUsedUp) {
+    // Each first step below cannot be placed; the second one can. Stock: two O (18).
+    struct Case {
+        const char* what;
+        StageData::Step step;
+        std::int32_t heldAfter;  // the hand takes the step's piece when it is one
+    } cases[] = {
+        {"on a wall", {18, 7, 7}, 18},
+        {"a piece the stock lacks", {17, 3, 2}, 17},
+        {"a piece outside the catalogue", {19, 2, 2}, 18},
+        {"an anchor outside the grids", {18, 15, 2}, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageData bad = TwoSquares();
+        bad.hints = {c.step, {18, 2, 2}};
+        LoadStages({bad});
+        PickFromMenu(18);
+        const auto stockBefore = GameState.stock;
+        const Surface fieldBefore = GameState.workField;
+        PressMenu(MouseButton::Left, 200, 200);
+        EXPECT_EQ(GameState.hintsLeft, 1);
+        EXPECT_EQ(GameState.placedCount, 0);
+        EXPECT_EQ(GameState.stock, stockBefore);
+        EXPECT_TRUE(GameState.workField.pixels == fieldBefore.pixels);
+        EXPECT_EQ(GameState.heldPiece, c.heldAfter);
+        EXPECT_TRUE(CounterShows(kHintCounter, 2)) << "counter not redrawn";
+        EXPECT_TRUE(FieldInvariantsHold());
+        PressMenu(MouseButton::Left, 200, 200);  // the next step plays as usual
+        EXPECT_EQ(GameState.cellPiece[2][2], 19);
+        EXPECT_EQ(GameState.stock[18], 1);
+        EXPECT_TRUE(CounterShows(kHintCounter, 0));
+    }
+}
+
+TEST_F(PlayTest, AStepWithoutStockLeavesTheStageToBeFinishedByHand) {
+    // A hand-built stage whose step is an I it does not give: were the I placed, one O
+    // by hand would reach the piece count and clear the stage with an O still in stock.
     StageData bad = TwoSquares();
-    bad.hints = {{18, 7, 7}, {17, 3, 2}, {18, 2, 3}};  // on a wall; piece without stock still placed
-    LoadStages({bad});
-    PickFromMenu(18);
+    bad.walls[0] = "......######";
+    bad.walls[1] = "......######";
+    bad.hints = {{17, 3, 2}};
+    LoadStages({bad, bad});
     PressMenu(MouseButton::Left, 200, 200);
-    EXPECT_EQ(GameState.hintsLeft, 2);
+    EXPECT_EQ(GameState.stock[17], 0);
     EXPECT_EQ(GameState.placedCount, 0);
-    EXPECT_EQ(GameState.heldPiece, 18) << "the used-up step's piece is in hand";
-    EXPECT_TRUE(CounterShows(kHintCounter, 3)) << "counter not redrawn";
-    PressMenu(MouseButton::Left, 200, 200);
-    EXPECT_EQ(GameState.cellPiece[2][2], 18) << "a step is placed without a stock test";
-    EXPECT_EQ(GameState.stock[17], -1);
-    EXPECT_TRUE(CounterShows(17, 0)) << "negative stock shows 00";
+    PickFromMenu(18);
+    PressCell(MouseButton::Left, 6, 2);
+    EXPECT_EQ(GameState.currentStage, 0) << "an O is still in stock";
+    EXPECT_TRUE(FieldInvariantsHold());
+    PressCell(MouseButton::Left, 2, 2);
+    EXPECT_EQ(GameState.currentStage, 1);
 }
 
 TEST_F(PlayTest, ClearingTheLastStageWrapsToTheFirst) {

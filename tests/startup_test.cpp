@@ -76,7 +76,7 @@ TEST_F(StartupTest, TheFirstUnreadableFileIsTheOneReported) {
         {art::kTitle, Remove, "タイトル.bmp", "No such file"},
         {art::kStages, Remove, "面データ.bmp", "No such file"},
         {art::kBlock, Spoil, "ブロック.bmp", "too short"},
-        {"bmp", Remove, "レイアウト.bmp", "No such file"},
+        {"bmp", Remove, "レイアウト.bmp", "cannot find its pictures"},
         {art::kMisc, Pipe, "雑用.bmp", "not a regular file"},
         {art::kStages, Pipe, "面データ.bmp", "not a regular file"},
     };

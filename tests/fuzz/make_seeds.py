@@ -7,6 +7,7 @@ bmp_read: one small picture in every BMP variant the reader knows, and the commi
 stage file. stage_session:
 sessions of events (see fuzz_stage_session.cpp for the input format), on the
 committed stage file and on the fuzzer's own stage set. stage_text: stage texts.
+replay_events: the committed replays of docs/shots and hand-written lines.
 The output is committed; run this again after changing an input format.
 """
 import argparse
@@ -289,6 +290,9 @@ def session_seeds(stage_file):
                        (0, 0, 0xFFFF), (1, 32, 18 | 14 << 5 | 15 << 10), (0, 70, 0x123456)])
     write("stage_session", "odd-values.bin", odd + menu(0) + menu(0) + PLAY + menu(2) + press(300, 250))
     write("stage_session", "too-small.bin", edits(0, 0, []) + PLAY)
+    # Stage 0's first step made an I (17) at a free place; the stage gives no I.
+    write("stage_session", "hint-without-stock.bin",
+          edits(2, 2, [(0, 32, 17 | 9 << 5 | 4 << 10)]) + menu(0) + menu(0) + pick(18) + press_cell(2, 2) + PLAY)
     if stage_file:
         with open(stage_file, "rb") as f:
             data = f.read()
@@ -357,6 +361,19 @@ def text_seeds(stage_text):
             write("stage_text", "committed-stages.txt", f.read())
 
 
+def replay_seeds():
+    shots = os.path.join(ROOT, "docs", "shots")
+    for name in sorted(os.listdir(shots)):
+        if name.endswith(".events"):
+            with open(os.path.join(shots, name), "rb") as f:
+                write("replay_events", name, f.read())
+    lines = ("# every kind\nmove 1 2\r\npress left 3 4\npress right -5 6\n  press\tmiddle 7 8\ndblclick 9 10\n"
+             "open /a b/ステージ.bmp\nopen cancel\nsave ./cancel\nsave cancel\nmove 99999999999 1\n")
+    write("replay_events", "lines.events", lines.encode())
+    # A path cut short by a NUL byte would name another file.
+    write("replay_events", "nul-in-path.events", b"save saved.bmp\0anything\nopen x\0\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stage-file", default=os.path.join(ROOT, "bmp", "面データ.bmp"))
@@ -367,6 +384,7 @@ def main():
     bmp_seeds()
     session_seeds(stage_file)
     text_seeds(stage_text)
+    replay_seeds()
     for what, path, found in (("stage file", args.stage_file, stage_file), ("stage text", args.stage_text, stage_text)):
         if found is None:
             print("no", what, "at", path, "- its seeds are left out")

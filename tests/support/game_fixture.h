@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/panes.h"
-#include "draw/headless_platform.h"
 #include "core/game_state.h"
+#include "draw/headless_platform.h"
+#include "draw/panes.h"
 
 // One stage as a test writes it: walls as 13 rows of 12 chars ('#' wall), stock per
 // piece, hint steps in play order (first placed first).
@@ -68,5 +68,5 @@ constexpr std::int32_t kHintCounter = kPieceCount;
 // digit sheet's cell for n.
 ::testing::AssertionResult CounterShows(std::int32_t counter, std::int32_t n);
 
-// The five field-model invariants that hold while playing or building.
+// The field-model invariants that hold while playing or building.
 ::testing::AssertionResult FieldInvariantsHold();
