@@ -48,6 +48,12 @@ set(KVADREL_PLATFORM_DIB_SOURCES platform/dib_pixels.cpp)
 set(KVADREL_PLATFORM_WIN32_SOURCES platform/win32_platform.cpp platform/win32_window.cpp)
 set(KVADREL_WIN32_MAIN platform/win32_main.cpp)
 
+# kvadrel-stages, the stage authors' command.
+set(KVADREL_STAGES_TOOL_SOURCES
+  tools/kvadrel_stages/main.cpp tools/kvadrel_stages/dump.cpp tools/kvadrel_stages/build.cpp
+  tools/kvadrel_stages/check.cpp tools/kvadrel_stages/solve.cpp tools/kvadrel_stages/pixels.cpp
+  tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp)
+
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).
 set(KVADREL_GAME_SOURCES)
