@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -332,6 +334,19 @@ void SaveBitmapFile(const Surface& surface, const std::string& given) {
 void WriteBitmapOutput(const Surface& surface, const std::string& path) {
     if (path.empty()) Fail(path, "no file name", 0);
     if (surface.width <= 0 || surface.height <= 0) Fail(path, "the picture is empty", 0);
+#ifdef _WIN32
+    std::error_code ec;
+    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
+    if (!ec && std::filesystem::is_directory(status)) Fail(path, "it is a folder", 0);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        Fail(path, "it is not a regular file", 0);
+    const std::vector<unsigned char> bytes = Encode(surface);
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    if (!out) Fail(path, "cannot create it", errno);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) Fail(path, "cannot write", errno);
+#else
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Fail(path, "it is a folder", 0);
@@ -357,4 +372,5 @@ void WriteBitmapOutput(const Surface& surface, const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) Fail(path, "cannot write", errno);
+#endif
 }

@@ -33,8 +33,12 @@ public:
         ShowWin32MessageBox(text, caption, false);
     }
     void ShowErrorBox(const std::string& text) override { ShowWin32MessageBox(text, "Kvadrel", true); }
-    std::optional<std::string> RunOpenDialog() override { return RunDialog(Win32DialogKind::Open); }
-    std::optional<std::string> RunSaveDialog() override { return RunDialog(Win32DialogKind::Save); }
+    std::optional<std::string> RunOpenDialog(const DialogStart& start) override {
+        return RunDialog(Win32DialogKind::Open, start);
+    }
+    std::optional<std::string> RunSaveDialog(const DialogStart& start) override {
+        return RunDialog(Win32DialogKind::Save, start);
+    }
 
     void OnMove(std::int32_t x, std::int32_t y) override {
         Pointer([&] { DispatchMouseMove(x, y); });
@@ -47,7 +51,7 @@ public:
     }
 
 private:
-    std::optional<std::string> RunDialog(Win32DialogKind kind);
+    std::optional<std::string> RunDialog(Win32DialogKind kind, const DialogStart& start);
     // One pointer event's handlers. An event that arrives while another runs (only
     // through a modal loop, whose owner window is disabled anyway) is dropped.
     template <typename F>
@@ -88,8 +92,13 @@ void Win32Platform::Present() {
     ++presentsThisEvent;
 }
 
-std::optional<std::string> Win32Platform::RunDialog(Win32DialogKind kind) {
-    const Win32DialogAnswer answer = RunWin32FileDialog(kind, "", "", "");
+std::optional<std::string> Win32Platform::RunDialog(Win32DialogKind kind, const DialogStart& start) {
+    // The game keeps paths with forward slashes; the dialog's start folder wants the system's.
+    std::string folder = start.folder;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    const char* title = kind == Win32DialogKind::Open ? kOpenDialogTitle : kSaveDialogTitle;
+    const Win32DialogAnswer answer = RunWin32FileDialog(kind, title, folder, start.fileName);
     if (answer.kind == Win32DialogAnswer::Kind::Failed) ShowErrorBox(answer.message);
     if (answer.kind != Win32DialogAnswer::Kind::Chosen) return std::nullopt;
     return answer.path;

@@ -238,7 +238,7 @@ Win32DialogAnswer RunWin32FileDialog(Win32DialogKind kind, const std::string& ti
     if (kind == Win32DialogKind::Save && name.size() < file.size()) std::copy(name.begin(), name.end(), file.begin());
     const std::wstring wideTitle = Utf16FromUtf8(title);
     const std::wstring wideFolder = Utf16FromUtf8(folder);
-    static const wchar_t kFilter[] = L"BMP files (*.bmp)\0*.bmp\0";
+    static const wchar_t kFilter[] = L"BMP files (*.bmp)\0*.bmp\0All files\0*.*\0";
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
