@@ -3,12 +3,14 @@
 
 void RegisterSurfaceCopyBenchmarks();
 void RegisterHandlerBenchmarks();
+void RegisterDibFrameBenchmarks();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     RegisterSurfaceCopyBenchmarks();
     RegisterHandlerBenchmarks();
+    RegisterDibFrameBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
