@@ -29,7 +29,8 @@ set(KVADREL_app_BELOW menu editor stages core draw)
 
 # Author-only: the stage tools link it, the game does not.
 set(KVADREL_author_SOURCES
-  author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp)
+  author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/first_cell_search.cpp
+  author/stage_check.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw)
 
 # The platforms sit above everything; each build takes its own.

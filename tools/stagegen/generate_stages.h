@@ -13,7 +13,7 @@
 struct GeneratedStage {
     std::int32_t attempt = -1;  // the seeded attempt that made it
     std::int32_t pieces = 0;
-    std::int64_t nodes = 0;     // the solver's work to prove the tiling unique
+    std::int64_t nodes = 0;  // the first-free-cell search's work to prove the tiling unique
 };
 
 // With `recorded` attempts (from an earlier search) each stage is made from its

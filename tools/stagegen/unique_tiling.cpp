@@ -1,5 +1,6 @@
 #include "tools/stagegen/unique_tiling.h"
 
+#include "author/first_cell_search.h"
 #include "core/pieces.h"
 #include "tools/stagegen/random_tiling.h"
 
@@ -45,7 +46,7 @@ bool FindUniqueTiling(const FreeRows& figure, std::mt19937& random, const Unique
     for (std::int32_t round = 0; round < limits.rounds; ++round) {
         std::array<std::int32_t, kPieceCount> stock{};
         for (const SolverPlacement& p : tiling) ++stock[p.piece];
-        const SolverResult result = SolveStage(figure, stock, 2, limits.solverNodes);
+        const SolverResult result = SolveFirstFreeCell(figure, stock, 2, limits.solverNodes);
         if (!result.complete) return false;
         if (result.tilings == 1) {
             out.tiling = tiling;

@@ -10,14 +10,14 @@
 #include "author/solver.h"
 
 struct UniqueTilingLimits {
-    std::int32_t rounds;        // re-layings before giving up on a start
-    std::int64_t solverNodes;   // budget of one solver run
+    std::int32_t rounds;       // re-layings before giving up on a start
+    std::int64_t solverNodes;  // budget of one solver run
 };
 
 struct UniqueTiling {
     std::vector<SolverPlacement> tiling;
     std::array<std::int32_t, kPieceCount> stock{};
-    std::int64_t nodes = 0;  // the solver's work to prove the tiling unique
+    std::int64_t nodes = 0;  // the first-free-cell search's work to prove the tiling unique
 };
 
 // One seeded attempt. Returns false when the figure cannot be tiled, the solver ran
