@@ -17,11 +17,20 @@ constexpr int kBits = kFieldRows * kStride;
 constexpr int kWords = 3;
 static_assert(kBits <= 64 * kWords);
 
+// Bits set in a word, without the popcnt instruction that the baseline x86-64 lacks
+// (std::popcount would call a library routine instead).
+inline int Popcount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 struct Board {
     std::uint64_t w[kWords] = {0, 0, 0};
 
     bool Any() const { return (w[0] | w[1] | w[2]) != 0; }
-    int Count() const { return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]); }
+    int Count() const { return Popcount(w[0]) + Popcount(w[1]) + Popcount(w[2]); }
     bool Has(int i) const { return (w[i >> 6] >> (i & 63) & 1) != 0; }
     void Set(int i) { w[i >> 6] |= std::uint64_t{1} << (i & 63); }
     int Lowest() const {
@@ -29,7 +38,7 @@ struct Board {
             if (w[k] != 0) return 64 * k + std::countr_zero(w[k]);
         return -1;
     }
-    bool operator==(const Board&) const = default;
+    bool operator==(const Board& o) const { return ((w[0] ^ o.w[0]) | (w[1] ^ o.w[1]) | (w[2] ^ o.w[2])) == 0; }
 };
 
 Board operator&(const Board& a, const Board& b) { return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}}; }
@@ -58,6 +67,50 @@ Board Region(const Board& free, int seed) {
         if (grown == region) return region;
         region = grown;
     }
+}
+
+// After a piece is laid in a position whose regions were all multiples of four: false
+// when one of the regions the piece's neighbours `near` now lie in is not. The regions
+// grow from the neighbours in step, merging where they meet, and the search ends when at
+// most one is still growing: the cells of the split region add up to a multiple of four,
+// so the last one is right when all the others are. A piece that splits nothing costs a
+// few steps instead of a fill of the whole region.
+bool SplitRegionsFit(const Board& free, Board near) {
+    near = near & free;
+    constexpr int kMost = 12;  // a piece has at most ten neighbours
+    Board grown[kMost];
+    bool done[kMost];
+    int n = 0;
+    while (near.Any()) {
+        const int cell = near.Lowest();
+        grown[n] = Board{};
+        grown[n].Set(cell);
+        grown[n] = Dilate(grown[n]) & near;  // neighbours that touch start together
+        near = AndNot(near, grown[n]);
+        done[n++] = false;
+    }
+    for (int growing = n; growing > 1;) {
+        for (int i = 0; i < n; ++i) {
+            if (done[i]) continue;
+            const Board next = Dilate(grown[i]) & free;
+            if (next == grown[i]) {
+                done[i] = true;
+                if (next.Count() % 4 != 0) return false;
+                continue;
+            }
+            grown[i] = next;
+            // Meeting another region: they are one; it takes this one's cells.
+            for (int j = 0; j < n; ++j)
+                if (j != i && !done[j] && (grown[j] & next).Any()) {
+                    grown[j] = grown[j] | next;
+                    done[i] = true;  // merged away: no check of its own
+                    break;
+                }
+        }
+        growing = 0;
+        for (int i = 0; i < n; ++i) growing += done[i] ? 0 : 1;
+    }
+    return true;
 }
 
 // False when a closed region of `free` that meets `near` is not a multiple of four cells.
@@ -198,21 +251,9 @@ bool ColumnAndRowSumsFit(const Tables& t, const Board& free, const std::array<st
 // a hit is never a mistake, a miss only costs the search again.
 class DeadEnds {
 public:
-    static constexpr int kBitsPerCount = 6;  // a stock that fits the field holds at most 39 of a piece
-    bool Contains(const Board& free, const std::array<std::int32_t, kPieceCount>& stock) const {
-        if (slots_.empty()) return false;
-        const Key key = MakeKey(free, stock);
-        return slots_[Slot(key)] == key;
-    }
-    void Add(const Board& free, const std::array<std::int32_t, kPieceCount>& stock) {
-        if (slots_.empty()) slots_.resize(std::size_t{1} << kSlotBits);
-        const Key key = MakeKey(free, stock);
-        slots_[Slot(key)] = key;
-    }
-
-private:
-    static constexpr int kSlotBits = 18;
+    static constexpr int kBitsPerCount = 6;    // a stock that fits the field holds at most 39 of a piece
     using Key = std::array<std::uint64_t, 5>;  // all zeros: an empty slot (the empty field is never a dead end)
+
     static Key MakeKey(const Board& free, const std::array<std::int32_t, kPieceCount>& stock) {
         Key key{free.w[0], free.w[1], free.w[2], 0, 0};
         for (int k = 0; k < kPieceCount; ++k) {
@@ -223,6 +264,25 @@ private:
         }
         return key;
     }
+    // The table is far larger than the caches: asking for the slot early lets the
+    // search do its other work while the line comes in.
+    void Prefetch(const Key& key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Slot(key)]);
+    }
+    bool Contains(const Key& key) const {
+        if (slots_.empty()) return false;
+        const Key& slot = slots_[Slot(key)];
+        std::uint64_t diff = 0;
+        for (std::size_t i = 0; i < key.size(); ++i) diff |= slot[i] ^ key[i];
+        return diff == 0;
+    }
+    void Add(const Key& key) {
+        if (slots_.empty()) slots_.resize(std::size_t{1} << kSlotBits);
+        slots_[Slot(key)] = key;
+    }
+
+private:
+    static constexpr int kSlotBits = 18;
     static std::size_t Slot(const Key& key) {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
         for (std::uint64_t v : key) {
@@ -272,7 +332,8 @@ struct Search {
             return 1;
         }
         if (!ColoursFit(t, free, stock)) return 0;
-        if (deadEnds.Contains(free, stock)) return 0;
+        const DeadEnds::Key key = DeadEnds::MakeKey(free, stock);
+        deadEnds.Prefetch(key);
 
         // Where each piece fits, as the bits of its first cell, and how many
         // placements cover each free cell (bit-sliced, exact up to 7; c3 marks 8 and more).
@@ -297,12 +358,13 @@ struct Search {
             }
         }
         if (AndNot(free, c0 | c1 | c2 | c3).Any()) return 0;  // a cell no piece can cover
+        if (deadEnds.Contains(key)) return 0;
 
         std::int32_t found = 0;
         auto tryPlacement = [&](int k, int p) {
             const Board& piece = t.cells[k][p];
             const Board next = AndNot(free, piece);
-            if (!RegionsFit(next, Dilate(piece))) return;
+            if (!SplitRegionsFit(next, Dilate(piece))) return;
             --stock[k];
             const Shape& s = t.shapes[k];
             path.push_back({k, p % kStride + s.anchorDx + 2, p / kStride + s.anchorDy + 2});
@@ -333,7 +395,8 @@ struct Search {
             int kinds = 0;
             for (int k = 0; k < kPieceCount; ++k)
                 if (stock[k] > 0) order[kinds++] = k;
-            std::stable_sort(order.begin(), order.begin() + kinds, [&](int a, int b) { return stock[a] > stock[b]; });
+            for (int j = 1; j < kinds; ++j)  // a stable insertion sort: few kinds
+                for (int i = j; i > 0 && stock[order[i]] > stock[order[i - 1]]; --i) std::swap(order[i], order[i - 1]);
             for (int j = 0; j < kinds && !stop; ++j) {
                 const int k = order[j];
                 for (int i = 0; i < 4 && !stop; ++i) {
@@ -342,7 +405,7 @@ struct Search {
                 }
             }
         }
-        if (found == 0 && !stop && result.nodes >= kDeadEndsFrom) deadEnds.Add(free, stock);
+        if (found == 0 && !stop && result.nodes >= kDeadEndsFrom) deadEnds.Add(key);
         return found;
     }
 };
