@@ -264,35 +264,46 @@ public:
         }
         return key;
     }
-    // The table is far larger than the caches: asking for the slot early lets the
+    // The table is far larger than the caches: asking for the bucket early lets the
     // search do its other work while the line comes in.
     void Prefetch(const Key& key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[Slot(key)]);
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Bucket(key)]);
     }
     bool Contains(const Key& key) const {
         if (slots_.empty()) return false;
-        const Key& slot = slots_[Slot(key)];
-        std::uint64_t diff = 0;
-        for (std::size_t i = 0; i < key.size(); ++i) diff |= slot[i] ^ key[i];
-        return diff == 0;
+        const std::size_t b = Bucket(key);
+        return Same(slots_[b].key, key) || Same(slots_[b + 1].key, key);
     }
-    void Add(const Key& key) {
-        if (slots_.empty()) slots_.resize(std::size_t{1} << kSlotBits);
-        slots_[Slot(key)] = key;
+    // `work`: the positions the search spent to prove it; of a bucket's two entries the
+    // one that saved less work makes room.
+    void Add(const Key& key, std::int64_t work) {
+        if (slots_.empty()) slots_.resize(std::size_t{2} << kBucketBits);
+        const std::size_t b = Bucket(key);
+        Entry& victim = slots_[b].work <= slots_[b + 1].work ? slots_[b] : slots_[b + 1];
+        victim = {key, work};
     }
 
 private:
-    static constexpr int kSlotBits = 18;
-    static std::size_t Slot(const Key& key) {
+    static constexpr int kBucketBits = 17;
+    struct Entry {
+        Key key;
+        std::int64_t work;
+    };
+    static bool Same(const Key& a, const Key& b) {
+        std::uint64_t diff = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) diff |= a[i] ^ b[i];
+        return diff == 0;
+    }
+    static std::size_t Bucket(const Key& key) {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
         for (std::uint64_t v : key) {
             h ^= v;
             h *= 0xBF58476D1CE4E5B9ull;
             h ^= h >> 31;
         }
-        return static_cast<std::size_t>(h >> (64 - kSlotBits));
+        return static_cast<std::size_t>(h >> (64 - kBucketBits)) * 2;
     }
-    std::vector<Key> slots_;
+    std::vector<Entry> slots_;
 };
 
 // Searches that visit fewer positions than this never touch the dead-end table.
@@ -317,6 +328,7 @@ struct Search {
 
     // Returns the number of tilings found below this position.
     std::int32_t Visit(const Board& free) {
+        const std::int64_t start = result.nodes;
         if (limits.nodes > 0 && result.nodes >= limits.nodes) {
             RunOut();
             return 0;
@@ -405,7 +417,7 @@ struct Search {
                 }
             }
         }
-        if (found == 0 && !stop && result.nodes >= kDeadEndsFrom) deadEnds.Add(key);
+        if (found == 0 && !stop && result.nodes >= kDeadEndsFrom) deadEnds.Add(key, result.nodes - start);
         return found;
     }
 };
