@@ -1,5 +1,6 @@
 // The stage solver on hard instances: each family of bench/solver_instances.h, every
-// instance counted to two tilings (or proved to have none) under a budget of positions.
+// instance counted to two tilings (or proved to have none) under a budget of positions
+// (100 million; 10 million for the family without targets).
 // Prints per family `solver_<family>_worst_seconds <s> <target>` (CPU seconds of the
 // slowest instance) and `solver_<family>_undecided <n> <target>`; the instances, their
 // verdicts and times go to standard error.
@@ -17,6 +18,8 @@ namespace {
 
 // More than a minute of one core: an instance that needs it has missed its target by far.
 constexpr std::int64_t kNodeBudget = 100000000;
+// For the family without targets: about five seconds.
+constexpr std::int64_t kInformativeBudget = 10000000;
 
 double CpuSeconds() {
     timespec t{};
@@ -28,14 +31,15 @@ const char* VerdictName(SolverVerdict v) {
     return v == SolverVerdict::Found ? "found" : v == SolverVerdict::None ? "none" : "UNDECIDED";
 }
 
-void RunFamily(const SolverFamily& family, const char* secondsTarget, const char* undecidedTarget) {
+void RunFamily(const SolverFamily& family, std::int64_t budget, const char* secondsTarget,
+               const char* undecidedTarget) {
     double worst = 0;
     std::string worstName;
     int undecided = 0;
     for (const SolverInstance& in : family.instances) {
         SolverLimits limits;
         limits.tilings = 2;
-        limits.nodes = kNodeBudget;
+        limits.nodes = budget;
         limits.kept = 0;
         const double start = CpuSeconds();
         const SolverResult result = SolveTilings(in.free, in.stock, limits);
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "solver_families: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    for (const SolverFamily& family : MakeSolverFamilies(stages)) RunFamily(family, "1", "0");
-    RunFamily(MakeFewKindsFamily(), "-", "-");
+    for (const SolverFamily& family : MakeSolverFamilies(stages)) RunFamily(family, kNodeBudget, "1", "0");
+    RunFamily(MakeFewKindsFamily(), kInformativeBudget, "-", "-");
     return 0;
 }

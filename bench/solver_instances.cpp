@@ -171,14 +171,27 @@ std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages) {
 SolverFamily MakeFewKindsFamily() {
     std::mt19937 random(kSeed + 1);
     const FreeRows whole = Rectangle(kFieldRows);
-    SolverFamily family{"whole_four_kinds", {}};
-    while (family.instances.size() < 12) {
+    SolverFamily family{"whole_few_kinds", {}};
+    // Found by a wider search of the same kind: the slowest we know, named by their stock.
+    const std::array<std::int32_t, kPieceCount> known[] = {
+        {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 8, 8, 7},
+        {0, 0, 0, 6, 5, 0, 5, 0, 0, 0, 0, 0, 0, 0, 5, 6, 0, 12, 0},
+        {4, 0, 2, 4, 0, 0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 4, 0, 11},
+        {10, 6, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 6, 0, 5, 0, 0},
+        {0, 5, 0, 13, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 6, 0, 5},
+    };
+    for (const auto& stock : known)
+        family.instances.push_back({"known hard " + std::to_string(family.instances.size()), whole, stock});
+    for (std::int32_t n = 0; n < 24;) {
         std::array<std::int32_t, kPieceCount> kinds;
         for (std::int32_t k = 0; k < kPieceCount; ++k) kinds[k] = k;
         std::shuffle(kinds.begin(), kinds.end(), random);
-        SolverInstance in{"four kinds " + std::to_string(family.instances.size()), whole, {}};
-        for (std::int32_t i = 0; i < 39; ++i) ++in.stock[kinds[random() % 4]];
-        if (ColoursFitStock(whole, in.stock)) family.instances.push_back(in);
+        const std::int32_t count = 4 + n % 3;
+        SolverInstance in{std::to_string(count) + " kinds " + std::to_string(n), whole, {}};
+        for (std::int32_t i = 0; i < 39; ++i) ++in.stock[kinds[random() % count]];
+        if (!ColoursFitStock(whole, in.stock)) continue;
+        family.instances.push_back(in);
+        ++n;
     }
     return family;
 }

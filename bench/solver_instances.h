@@ -26,8 +26,9 @@ struct SolverFamily {
 // The families above; the stage swaps come from `stages` (empty slots are skipped).
 std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages);
 
-// Whole fields with stocks of only four kinds in random numbers that pass every
-// colouring cut: the hardest instances we know, for which no target is set.
+// Whole fields with stocks of four to six kinds in random numbers that pass every
+// colouring cut, and the slowest such stocks we found: the hardest instances we know,
+// for which no target is set.
 SolverFamily MakeFewKindsFamily();
 
 // The thirty stages of a stage file as instances (empty slots skipped).
