@@ -1,4 +1,8 @@
+// The form: start-up and shut-down, the pane handlers and the routing of pointer events to them.
 #include "app/form.h"
+
+#include <optional>
+#include <string>
 
 #include "app/title_menu.h"
 
@@ -17,7 +21,7 @@
 
 namespace {
 
-void LoadArt(Surface& surface, const char* path) {
+void LoadArt(Surface& surface, const std::string& path) {
     surface = CreateSurface(0, 0);
     LoadBitmapFile(surface, path);
 }
@@ -37,14 +41,17 @@ void RunHandler(F handler) {
 
 void InitGame() {
     auto& g = GameState;
-    LoadArt(g.workField, art::kLayout);
-    LoadArt(g.layoutSheet, art::kLayout);
-    LoadArt(g.blockSheet, art::kBlock);
-    LoadArt(g.emptyBlockSheet, art::kEmptyBlock);
-    LoadArt(g.miscSheet, art::kMisc);
-    LoadArt(g.digitSheet, art::kDigits);
-    LoadArt(g.clearSheet, art::kClear);
-    LoadArt(g.titleSheet, art::kTitle);
+    const std::optional<std::string> folder = FindArtFolder(ArtCandidates());
+    if (!folder) throw BitmapError(FindArtError(ArtCandidates()));
+    const auto path = [&](const char* name) { return ArtPath(*folder, name); };
+    LoadArt(g.workField, path(art::kLayout));
+    LoadArt(g.layoutSheet, path(art::kLayout));
+    LoadArt(g.blockSheet, path(art::kBlock));
+    LoadArt(g.emptyBlockSheet, path(art::kEmptyBlock));
+    LoadArt(g.miscSheet, path(art::kMisc));
+    LoadArt(g.digitSheet, path(art::kDigits));
+    LoadArt(g.clearSheet, path(art::kClear));
+    LoadArt(g.titleSheet, path(art::kTitle));
 
     SetCopyMode(ImageMain, SRCCOPY);
     CopyRegion(ImageMain, Rect{0, 0, 364, 390}, g.workField, Rect{0, 0, 364, 390});
@@ -52,7 +59,8 @@ void InitGame() {
     g.thumbSheet = CreateSurface(312, 280);
     g.stageImage = CreateSurface(0, 0);
     DrawTitleScreen();
-    LoadStageFile(art::kStages);
+    LoadStageFile(path(art::kStages));
+    SetCurrentStageFile(path(art::kStages));
     g.currentStage = 0;
     g.mode = ModePlay;
     StartStage();

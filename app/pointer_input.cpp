@@ -1,3 +1,4 @@
+// A press with its click count turned into the handlers' press and double click.
 #include "app/pointer_input.h"
 
 #include "app/form.h"

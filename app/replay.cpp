@@ -1,3 +1,4 @@
+// The replay: events file in, one picture of the client area per event out.
 #include "app/replay.h"
 
 #include <charconv>
@@ -6,11 +7,12 @@
 #include <fstream>
 #include <vector>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "draw/panes.h"
-#include "draw/headless_platform.h"
 #include "app/pointer_input.h"
+#include "draw/bmp_file.h"
+#include "draw/file_io.h"
+#include "draw/headless_platform.h"
+#include "draw/panes.h"
 
 const char* const kReplayEventHelp =
     "Event lines (X Y in window client pixels, 0..638 and 0..389):\n"
@@ -79,13 +81,12 @@ void Dispatch(const ReplayEvent& e) {
     }
 }
 
-bool WriteShot(const std::string& dir, int number) {
+bool WriteShot(Surface& shot, const std::string& dir, int number) {
     char name[32];
     std::snprintf(name, sizeof name, "/%04d.bmp", number);
-    Surface shot;
     ComposeClientArea(shot);
     try {
-        SaveBitmapFile(shot, dir + name);
+        WriteBitmapOutput(shot, dir + name);  // shots are outputs: no waiting for the disk
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel: %s\n", e.what());
         return false;
@@ -93,10 +94,25 @@ bool WriteShot(const std::string& dir, int number) {
     return true;
 }
 
+// The line as it can be printed whole: a NUL byte shown as \0.
+std::string Printable(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\0')
+            out += "\\0";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& event) {
     event.reset();
+    // Paths end at a NUL byte on their way to the system: the file used would not be
+    // the one the line names.
+    if (rawLine.find('\0') != std::string::npos) return false;
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
     const std::vector<std::string> words = Words(line);
@@ -110,10 +126,14 @@ bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& eve
     } else if (verb == "press") {
         e.kind = ReplayEvent::Kind::Press;
         if (words.size() < 2) return false;
-        if (words[1] == "left") e.button = MouseButton::Left;
-        else if (words[1] == "right") e.button = MouseButton::Right;
-        else if (words[1] == "middle") e.button = MouseButton::Middle;
-        else return false;
+        if (words[1] == "left")
+            e.button = MouseButton::Left;
+        else if (words[1] == "right")
+            e.button = MouseButton::Right;
+        else if (words[1] == "middle")
+            e.button = MouseButton::Middle;
+        else
+            return false;
         if (!ParsePoint(words, 2, e)) return false;
     } else if (verb == "dblclick") {
         e.kind = ReplayEvent::Kind::DoubleClick;
@@ -131,7 +151,7 @@ bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& eve
 }
 
 int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
-    std::ifstream in(eventsPath, std::ios::binary);
+    std::ifstream in(PathFromUtf8(eventsPath), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
         return 2;
@@ -142,7 +162,8 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
     for (int number = 1; std::getline(in, line); ++number) {
         std::optional<ReplayEvent> e;
         if (!ParseReplayLine(line, e)) {
-            std::fprintf(stderr, "kvadrel: %s:%d: not an event: %s\n", eventsPath.c_str(), number, line.c_str());
+            std::fprintf(stderr, "kvadrel: %s:%d: not an event: %s\n", eventsPath.c_str(), number,
+                         Printable(line).c_str());
             return 2;
         }
         if (e) events.push_back(*e);
@@ -151,11 +172,11 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
         return 2;
     }
+    const bool shots = !shotsDir.empty();
     std::error_code ec;
-    std::filesystem::create_directories(shotsDir, ec);
+    if (shots) std::filesystem::create_directories(PathFromUtf8(shotsDir), ec);
     if (ec) {
-        std::fprintf(stderr, "kvadrel: cannot create the folder \"%s\": %s\n", shotsDir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "kvadrel: cannot create the folder \"%s\": %s\n", shotsDir.c_str(), ec.message().c_str());
         return 1;
     }
 
@@ -173,8 +194,9 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         SetCurrentPlatform(nullptr);
         return 0;
     }
+    Surface picture;  // kept from shot to shot
     int shot = 0;
-    if (!WriteShot(shotsDir, shot++)) status = 1;
+    if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
     for (const ReplayEvent& e : events) {
         if (status != 0) break;
         if (e.kind == ReplayEvent::Kind::OpenAnswer) {
@@ -187,7 +209,7 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         }
         Dispatch(e);
         if (QuitRequested()) break;
-        if (!WriteShot(shotsDir, shot++)) status = 1;
+        if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
     }
     FormDestroy();
     SetCurrentPlatform(nullptr);

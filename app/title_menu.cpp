@@ -1,4 +1,8 @@
+// The title menu: highlight under the pointer, and its five items.
 #include "app/title_menu.h"
+
+#include <filesystem>
+#include <system_error>
 
 #include "draw/panes.h"
 #include "draw/platform.h"
@@ -17,6 +21,28 @@ constexpr std::int32_t kMenuColumn = 277;
 constexpr std::int32_t kNormalColumn = 167;
 constexpr std::int32_t kHighlightColumn = 387;
 
+// The stage file last opened or saved (at first the one read at start): the file
+// dialogs start in its folder, and the save dialog suggests its name.
+std::string currentStageFile;
+
+std::filesystem::path Utf8Path(const std::string& s) {
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+std::string Utf8(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
+DialogStart DialogStartAt(const std::string& file) {
+    if (file.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(Utf8Path(file), ec);
+    if (ec) p = Utf8Path(file);
+    p = p.lexically_normal();
+    return DialogStart{Utf8(p.parent_path()), Utf8(p.filename())};
+}
+
 void ShowGameScreen() {
     HidePane(ImageTitle);
     ShowPane(ImageMain);
@@ -31,6 +57,9 @@ void StartPlay() {
 }
 
 }  // namespace
+
+void SetCurrentStageFile(const std::string& path) { currentStageFile = path; }
+const std::string& CurrentStageFile() { return currentStageFile; }
 
 void TitleMouseMove(std::int32_t X, std::int32_t Y) {
     auto& g = GameState;
@@ -57,16 +86,20 @@ void TitleMouseDown() {
         EnterEditBuild();
         break;
     case 3: {
-        const auto path = CurrentPlatform().RunOpenDialog();
+        DialogStart start = DialogStartAt(currentStageFile);
+        start.fileName.clear();
+        const auto path = CurrentPlatform().RunOpenDialog(start);
         if (!path) return;
-        LoadStageFile(*path);  // a refused file ends the press here, changing nothing
+        OpenStageFile(*path);  // a refused file ends the press here, changing nothing
+        currentStageFile = *path;
         StartPlay();
         break;
     }
     case 4: {
-        const auto path = CurrentPlatform().RunSaveDialog();
+        const auto path = CurrentPlatform().RunSaveDialog(DialogStartAt(currentStageFile));
         if (!path) return;
         SaveStageFile(*path);
+        currentStageFile = *path;
         break;
     }
     case 5:

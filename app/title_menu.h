@@ -2,6 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 void TitleMouseMove(std::int32_t X, std::int32_t Y);
 void TitleMouseDown();
+
+// The stage file last opened or saved, where the open and save dialogs start (the
+// save dialog suggesting its name); InitGame sets it to the stage file read at start.
+void SetCurrentStageFile(const std::string& path);
+const std::string& CurrentStageFile();

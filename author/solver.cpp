@@ -1,3 +1,4 @@
+// Tilings of a stage's free cells with its stock, for the stage tools.
 #include "author/solver.h"
 
 #include <algorithm>

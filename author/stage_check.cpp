@@ -1,3 +1,4 @@
+// What kvadrel-stages check finds wrong with a stage file.
 #include "author/stage_check.h"
 
 #include "author/solver.h"
@@ -40,8 +41,12 @@ std::string ReplayFault(std::int32_t s) {
     StartStage();
     for (std::int32_t step = 1; g.hintsLeft > 0; ++step) {
         const std::int32_t before = g.placedCount;
+        const std::int32_t k = g.hintPiece[s][g.hintsLeft - 1];
+        const bool inStock = k >= 0 && k < kPieceCount && g.stock[k] > 0;
         PlayHintStep();
-        if (g.placedCount == before) return "step " + std::to_string(step) + " does not fit";
+        if (g.placedCount == before)
+            return "step " + std::to_string(step) +
+                   (inStock ? " does not fit" : " takes piece " + std::to_string(k) + ", which the stock has no more of");
     }
     for (std::int32_t t = 0; t < kPieceCount; ++t)
         if (g.stock[t] != 0)

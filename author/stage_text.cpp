@@ -1,3 +1,4 @@
+// The stage file as readable text, and back.
 #include "author/stage_text.h"
 
 #include <charconv>
@@ -62,13 +63,17 @@ bool ColumnIsReadable(const StageColumn& column) {
     return true;
 }
 
-std::string FormatStageText(const StageValues& values) {
+std::string FormatStageText(const StageValues& values) { return FormatStageText(values, {}); }
+
+std::string FormatStageText(const StageValues& values, const std::array<std::string, kStageImageWidth>& notes) {
     std::ostringstream out;
     out << "# Kvadrel stages: '#' wall, '.' free; stock counts pieces 0..18;\n"
            "# hint PIECE GX GY in the order of play. See kvadrel-stages --help.\n";
     for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
         const StageColumn& column = values[s];
-        out << "\nstage " << s + 1 << '\n';
+        out << '\n';
+        if (!notes[s].empty()) out << "# " << notes[s] << '\n';
+        out << "stage " << s + 1 << '\n';
         if (!ColumnIsReadable(column)) {
             out << "raw";
             for (std::int32_t v : column) out << ' ' << v;

@@ -29,6 +29,9 @@
 bool ColumnIsReadable(const StageColumn& column);
 
 std::string FormatStageText(const StageValues& values);
+// The same with a comment line before each "stage N" whose note is not empty (the
+// generator says there which figure the stage shows and its grade).
+std::string FormatStageText(const StageValues& values, const std::array<std::string, kStageImageWidth>& notes);
 
 // Reads stage text into values. On failure returns false and leaves in `error` a
 // message that names the offending line ("line 12: ...").

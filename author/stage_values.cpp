@@ -1,3 +1,4 @@
+// A stage image's thirty columns as plain numbers.
 #include "author/stage_values.h"
 
 bool ReadStageValues(const Surface& image, StageValues& values, std::string& error) {

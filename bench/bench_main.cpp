@@ -3,6 +3,7 @@
 
 void RegisterSurfaceCopyBenchmarks();
 void RegisterHandlerBenchmarks();
+void RegisterDibFrameBenchmarks();
 void RegisterSolverBenchmarks();
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     RegisterSurfaceCopyBenchmarks();
     RegisterHandlerBenchmarks();
+    RegisterDibFrameBenchmarks();
     RegisterSolverBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

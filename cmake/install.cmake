@@ -1,8 +1,9 @@
 # Installation under a prefix (cmake --install BUILD --prefix P) and the Debian
 # package (cd BUILD && cpack -G DEB). Included last by the top-level CMakeLists.
 #
-#   bin/kvadrel, bin/kvadrel-stages
+#   games/kvadrel, games/kvadrel-stages (KVADREL_GAMES_DIR)
 #   share/kvadrel/bmp/               the art and the default stage file
+#   share/doc/kvadrel/copyright, changelog.gz
 #   share/applications/kvadrel.desktop    starts the game in share/kvadrel
 #   share/icons/hicolor/NxN/apps/kvadrel.png
 #   share/metainfo/ID.metainfo.xml
@@ -26,10 +27,18 @@ if(NOT DEFINED KVADREL_MAINTAINER)  # the Debian package's Maintainer field
 endif()
 
 # --- Programs -------------------------------------------------------------------
+# Both programs go to games/ (/usr/games in the package, as Debian's section games
+# expects; /usr/local/games is on Debian's default PATH); -DKVADREL_GAMES_DIR=bin for
+# a prefix such as ~/.local. The game finds its data from there: ../share/kvadrel.
+set(KVADREL_GAMES_DIR games CACHE STRING "Folder of the game under the install prefix")
 if(TARGET kvadrel)
-  install(TARGETS kvadrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS kvadrel RUNTIME DESTINATION ${KVADREL_GAMES_DIR})
 endif()
-install(TARGETS kvadrel-stages RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kvadrel-stages RUNTIME DESTINATION ${KVADREL_GAMES_DIR})
+
+# --- Licence and changelog, where Debian keeps them.
+configure_file(${CMAKE_SOURCE_DIR}/share/doc/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+set(KVADREL_DOC_FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright)
 
 # --- Art and stage file: the game's "bmp" folder, named one by one so that a
 # missing file stops the install instead of making a game that cannot start.
@@ -64,7 +73,7 @@ add_custom_target(kvadrel_icons ALL DEPENDS ${KVADREL_ICON_PNGS})
 # --- Desktop entry: written at install time, when the prefix is known for certain.
 install(CODE "
   set(KVADREL_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/share/applications/kvadrel.desktop.in\")
-  set(KVADREL_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(KVADREL_INSTALL_BINDIR \"${KVADREL_GAMES_DIR}\")
   set(KVADREL_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   set(KVADREL_STAGING_DIR \"${CMAKE_BINARY_DIR}/desktop-entry\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/install_desktop_entry.cmake\")
@@ -93,6 +102,17 @@ foreach(page kvadrel.6 kvadrel-stages.6)
 endforeach()
 add_custom_target(kvadrel_man_pages ALL DEPENDS ${KVADREL_MAN_PAGES})
 install(FILES ${KVADREL_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+if(KVADREL_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${KVADREL_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/doc/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog)
+  list(APPEND KVADREL_DOC_FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+else()
+  list(APPEND KVADREL_DOC_FILES ${CMAKE_BINARY_DIR}/doc/changelog)
+endif()
+add_custom_target(kvadrel_doc_files ALL DEPENDS ${KVADREL_DOC_FILES})
+install(FILES ${KVADREL_DOC_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kvadrel)
 
 # --- Debian package ---------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

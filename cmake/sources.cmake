@@ -6,7 +6,7 @@ set(KVADREL_LAYERS draw core stages editor menu app author)
 
 set(KVADREL_draw_SOURCES
   draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
-  draw/platform.cpp draw/headless_platform.cpp)
+  draw/platform.cpp draw/headless_platform.cpp draw/file_io.cpp)
 set(KVADREL_draw_BELOW)
 
 set(KVADREL_core_SOURCES
@@ -24,21 +24,35 @@ set(KVADREL_editor_BELOW stages core draw)
 set(KVADREL_menu_SOURCES menu/block_menu.cpp menu/hints.cpp menu/title_screen.cpp)
 set(KVADREL_menu_BELOW editor stages core draw)
 
-set(KVADREL_app_SOURCES app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
+set(KVADREL_app_SOURCES app/art.cpp app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
 set(KVADREL_app_BELOW menu editor stages core draw)
 
 # Author-only: the stage tools link it, the game does not.
 set(KVADREL_author_SOURCES
-  author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/first_cell_search.cpp
-  author/stage_check.cpp)
+  author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
+  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw)
 
 # The platforms sit above everything; each build takes its own.
 set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
-# The file dialogs as child processes (zenity, kdialog): POSIX, no SDL.
-set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp)
+# The file dialogs as child processes (zenity, kdialog) and the installed data
+# folders: POSIX, no SDL.
+set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp platform/data_folders.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
+# The command line (window, --replay, --help) that every desktop entry shares.
+set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp)
+# The client area as a 32-bit DIB; no system headers, so the tests and benchmarks build it too.
+set(KVADREL_PLATFORM_DIB_SOURCES platform/dib_pixels.cpp)
+# The Win32 window and its entry (windows/CMakeLists.txt, built with MinGW-w64).
+set(KVADREL_PLATFORM_WIN32_SOURCES platform/win32_platform.cpp platform/win32_window.cpp)
+set(KVADREL_WIN32_MAIN platform/win32_main.cpp)
+
+# kvadrel-stages, the stage authors' command.
+set(KVADREL_STAGES_TOOL_SOURCES
+  tools/kvadrel_stages/main.cpp tools/kvadrel_stages/dump.cpp tools/kvadrel_stages/build.cpp
+  tools/kvadrel_stages/check.cpp tools/kvadrel_stages/solve.cpp tools/kvadrel_stages/pixels.cpp
+  tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp)
 
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).

@@ -1,3 +1,4 @@
+// The two-digit stock and hint counters, drawn into the block menu pane.
 #include "core/counters.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The field model: occupancy rows, cell grids and stock as pieces are placed and lifted.
 #include "core/field_model.h"
 
 #include "draw/panes.h"

@@ -1,3 +1,4 @@
+// Pointer handling on the field pane: the ghost that follows the pointer, and presses.
 #include "core/field_pointer.h"
 
 #include "draw/panes.h"

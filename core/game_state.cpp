@@ -1,3 +1,4 @@
+// The one global game record.
 #include "core/game_state.h"
 
 GameStateRecord GameState;

@@ -1,3 +1,4 @@
+// The piece catalogue: row masks, cell offsets and sprite rectangles of the 19 orientations.
 #include "core/pieces.h"
 
 const std::array<std::array<std::int32_t, 4>, 19> pieceRows = {{

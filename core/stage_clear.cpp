@@ -1,3 +1,4 @@
+// The clear banner's animation and the step to the next stage.
 #include "core/stage_clear.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Setting the field up afresh: layout art, walls, stock and counters.
 #include "core/stage_start.h"
 
 #include "draw/panes.h"

@@ -1,3 +1,4 @@
+// Showing the field's back buffer on its pane.
 #include "core/work_field.h"
 
 #include "core/game_state.h"

@@ -24,3 +24,9 @@ void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size,
 // Writes the whole surface as an uncompressed 24-bit BMP, replacing any file of that
 // name atomically. Throws BitmapError naming the file and the reason on failure.
 void SaveBitmapFile(const Surface& surface, const std::string& path);
+
+// Writes the surface as the same kind of file, straight into `path` and without
+// waiting for the disk: for pictures that can be made again (the replay's shots),
+// never for the user's files. A failure can leave a partial file; it throws
+// BitmapError naming the file and the reason.
+void WriteBitmapOutput(const Surface& surface, const std::string& path);

@@ -2,6 +2,12 @@
 // write (1, 2, 4, 8, 16, 24 and 32 bits per pixel, palettes, bit fields, RLE4 and
 // RLE8, both row orders, the OS/2 core header and the Windows headers up to V5) and
 // refuses anything it cannot read exactly, without ever reading outside the file.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,11 +15,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "draw/bmp_file.h"
+#include "draw/file_io.h"
 
 namespace {
 
@@ -267,14 +275,25 @@ private:
 
     // RLE8 and RLE4: runs, absolute stretches, end of row, end of picture and
     // jumps. Pixels the data jumps over stay black.
+    //
+    // Writers encode the stored row, padding included: ImageMagick's RLE8 rows run
+    // on to the next multiple of 4 pixels. So a row's data may reach the end of its
+    // padded stored width (RowBytes), and those extra pixels are dropped; anything
+    // longer is refused before it is walked. Every mark then moves on through the
+    // picture, so the work is bounded by the picture's size, not the file's.
     void WalkRle(bool write) {
         const bool four = l_.compression == kRle4;
+        const std::int64_t rowLimit = static_cast<std::int64_t>(RowBytes(l_) * 8 / l_.bitCount);
         std::int64_t x = 0, r = 0;
         std::size_t p = l_.pixelOffset;
-        auto put = [&](std::uint32_t i) {
+        auto fits = [&](std::uint32_t n) {
             if (r >= l_.height) Refuse(b_.Name(), "its RLE data goes on past the last row");
-            // Some writers pad a row's runs to an even pixel count: the pixels past
-            // the end of the row are dropped.
+            if (x + n > rowLimit)
+                Refuse(b_.Name(), "its RLE data runs past the end of stored row " + Str(r) + ": " + Str(x + n) +
+                                      " pixels where the row holds " + Str(l_.width) + " (" + Str(rowLimit) +
+                                      " with its padding)");
+        };
+        auto put = [&](std::uint32_t i) {
             if (x < l_.width) {
                 const COLORREF c = Index(i, x, r);
                 if (write) FileRow(r)[x] = c;
@@ -286,6 +305,7 @@ private:
             const std::uint32_t count = b_.U8(p), value = b_.U8(p + 1);
             p += 2;
             if (count > 0) {
+                fits(count);
                 for (std::uint32_t k = 0; k < count; ++k)
                     put(four ? (k % 2 == 0 ? value >> 4 : value & 15) : value);
             } else if (value == 0) {  // end of row
@@ -295,13 +315,16 @@ private:
                 return;
             } else if (value == 2) {  // jump right and up
                 if (!b_.Has(p, 2)) Refuse(b_.Name(), "its RLE data ends inside a jump");
-                x += b_.U8(p);
-                r += b_.U8(p + 1);
+                const std::uint32_t right = b_.U8(p), up = b_.U8(p + 1);
+                if (right == 0 && up == 0) Refuse(b_.Name(), "its RLE data has a jump that goes nowhere");
+                x += right;
+                r += up;
                 p += 2;
                 if (x > l_.width || r > l_.height) Refuse(b_.Name(), "its RLE data jumps outside the picture");
             } else {  // `value` pixels stored as they are, padded to an even byte count
                 const std::size_t bytes = four ? (value + 1) / 2 : value;
                 if (!b_.Has(p, bytes)) Refuse(b_.Name(), "its RLE data ends inside a run of pixels");
+                fits(value);
                 for (std::uint32_t k = 0; k < value; ++k)
                     put(four ? (k % 2 == 0 ? b_.U8(p + k / 2) >> 4 : b_.U8(p + k / 2) & 15) : b_.U8(p + k));
                 p += bytes + bytes % 2;
@@ -313,6 +336,85 @@ private:
     const Layout& l_;
     std::vector<COLORREF> pixels_;
 };
+
+#ifndef _WIN32
+// Opening and reading files (POSIX). The file is opened without blocking, so a
+// named pipe with no writer or a device cannot hang the game, and anything but a
+// regular file is refused before a byte is read.
+struct OpenedFile {
+    int fd = -1;
+    std::uint64_t size = 0;
+    const std::string& path;
+    OpenedFile(int f, std::uint64_t s, const std::string& p) : fd(f), size(s), path(p) {}
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile() { ::close(fd); }
+};
+
+const char* KindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+OpenedFile OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw BitmapError("Cannot open \"" + path + "\": not a regular file (it is " + KindOfFile(st.st_mode) + ")");
+    }
+    return {fd, static_cast<std::uint64_t>(st.st_size), path};
+}
+
+// Up to `n` bytes; 0 at the end of the file.
+std::size_t ReadSome(OpenedFile& file, unsigned char* to, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(file.fd, to, n);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw BitmapError("Cannot read \"" + file.path + "\": " + std::strerror(errno));
+    }
+}
+
+#else
+// Opening and reading files (Windows): the path becomes UTF-16; anything but a
+// regular file (a folder, a device name such as CON) is refused before reading.
+struct OpenedFile {
+    std::FILE* f = nullptr;
+    std::uint64_t size = 0;
+    const std::string& path;
+    OpenedFile(std::FILE* file, std::uint64_t s, const std::string& p) : f(file), size(s), path(p) {}
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile() { std::fclose(f); }
+};
+
+OpenedFile OpenRegularFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(PathFromUtf8(path), ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+        throw BitmapError("Cannot open \"" + path + "\": not a regular file" +
+                          (std::filesystem::is_directory(st) ? " (it is a folder)" : ""));
+    std::FILE* f = OpenFileForReading(path);
+    if (!f) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
+    const std::uint64_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
+    return {f, ec ? 0 : size, path};
+}
+
+std::size_t ReadSome(OpenedFile& file, unsigned char* to, std::size_t n) {
+    const std::size_t got = std::fread(to, 1, n, file.f);
+    if (got == 0 && std::ferror(file.f)) throw BitmapError("Cannot read \"" + file.path + "\"");
+    return got;
+}
+#endif
 
 }  // namespace
 
@@ -332,22 +434,21 @@ void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size,
 }
 
 void LoadBitmapFile(Surface& surface, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
+    OpenedFile file = OpenRegularFile(path);
+    if (file.size > kMaxFileBytes)
+        Refuse(path, "the file is " + Str(file.size >> 20) + " MiB, larger than " + Str(kMaxFileBytes >> 20) + " MiB");
+    // The size is what the file had when opened; it may grow or shrink while we
+    // read, so the limit is checked again on what actually arrives.
     std::vector<unsigned char> data;
     std::array<unsigned char, 1 << 16> chunk;
     for (;;) {
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+        const std::size_t n = ReadSome(file, chunk.data(), chunk.size());
+        if (n == 0) break;
         data.insert(data.end(), chunk.begin(), chunk.begin() + n);
-        if (data.size() > kMaxFileBytes) {
-            std::fclose(f);
-            Refuse(path, "the file is larger than " + Str(kMaxFileBytes >> 20) + " MiB");
-        }
-        if (n < chunk.size()) break;
+        if (data.size() > kMaxFileBytes) Refuse(path, "the file is larger than " + Str(kMaxFileBytes >> 20) + " MiB");
+        // Something that does not start like a bitmap is refused from its first
+        // bytes rather than after reading all of it.
+        if (data.size() >= 2 && (data[0] != 'B' || data[1] != 'M')) break;
     }
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed) throw BitmapError("Cannot read \"" + path + "\": " + std::strerror(err));
     DecodeBitmap(surface, data.data(), data.size(), path);
 }

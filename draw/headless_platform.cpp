@@ -1,3 +1,4 @@
+// The windowless platform: scripted dialog answers, recorded boxes.
 #include "draw/headless_platform.h"
 
 #include <cstdio>
@@ -12,16 +13,18 @@ void HeadlessPlatform::ShowErrorBox(const std::string& text) {
     if (echoBoxesToStderr) std::fprintf(stderr, "error: %s\n", text.c_str());
 }
 
-std::optional<std::string> HeadlessPlatform::RunOpenDialog() {
+std::optional<std::string> HeadlessPlatform::RunOpenDialog(const DialogStart& start) {
     ++openDialogsRun;
+    lastOpenStart = start;
     if (openAnswers.empty()) return std::nullopt;
     auto answer = std::move(openAnswers.front());
     openAnswers.pop_front();
     return answer;
 }
 
-std::optional<std::string> HeadlessPlatform::RunSaveDialog() {
+std::optional<std::string> HeadlessPlatform::RunSaveDialog(const DialogStart& start) {
     ++saveDialogsRun;
+    lastSaveStart = start;
     if (saveAnswers.empty()) return std::nullopt;
     auto answer = std::move(saveAnswers.front());
     saveAnswers.pop_front();

@@ -20,8 +20,8 @@ public:
     void Present() override { ++presentCount; }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
     void ShowErrorBox(const std::string& text) override;
-    std::optional<std::string> RunOpenDialog() override;
-    std::optional<std::string> RunSaveDialog() override;
+    std::optional<std::string> RunOpenDialog(const DialogStart& start) override;
+    std::optional<std::string> RunSaveDialog(const DialogStart& start) override;
 
     // The answer the next dialog of that kind gets; nullopt is a cancel. With no
     // answer queued, a dialog is cancelled.
@@ -32,6 +32,8 @@ public:
     int presentCount = 0;        // how often the panes were brought to the "screen"
     int openDialogsRun = 0;
     int saveDialogsRun = 0;
+    DialogStart lastOpenStart;  // where the last dialog of that kind was asked to start
+    DialogStart lastSaveStart;
     bool echoBoxesToStderr = false;
 
 private:

@@ -1,3 +1,4 @@
+// The three panes: their surfaces, places, visibility and stacking.
 #include "draw/panes.h"
 
 #include "draw/platform.h"

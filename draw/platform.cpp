@@ -1,3 +1,4 @@
+// The current platform (a null one until one is set) and the quit request.
 #include "draw/platform.h"
 
 namespace {
@@ -8,8 +9,8 @@ public:
     void Present() override {}
     void ShowMessageBox(const std::string&, const std::string&) override {}
     void ShowErrorBox(const std::string&) override {}
-    std::optional<std::string> RunOpenDialog() override { return std::nullopt; }
-    std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
+    std::optional<std::string> RunOpenDialog(const DialogStart&) override { return std::nullopt; }
+    std::optional<std::string> RunSaveDialog(const DialogStart&) override { return std::nullopt; }
 };
 
 NullPlatform nullPlatform;

@@ -7,6 +7,18 @@
 
 enum class MouseButton { Left, Right, Middle };
 
+inline constexpr const char* kOpenDialogTitle = "Open stage file";
+inline constexpr const char* kSaveDialogTitle = "Save stage file";
+// What the file dialogs offer: BMP files, and ".bmp" added to a saved name without one.
+inline constexpr const char* kDialogFilterName = "BMP files (*.bmp)";
+inline constexpr const char* kDialogDefaultExtension = "bmp";
+
+// Where a file dialog starts: a folder, and when saving the file name to suggest.
+struct DialogStart {
+    std::string folder;    // UTF-8; empty: the dialog's own default
+    std::string fileName;  // when saving: the name to suggest; empty for none
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -16,9 +28,10 @@ public:
     virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
     // The application's error box: error icon, one OK button.
     virtual void ShowErrorBox(const std::string& text) = 0;
-    // OpenDialog1 / SaveDialog1: a confirmed path, or nullopt for cancel.
-    virtual std::optional<std::string> RunOpenDialog() = 0;
-    virtual std::optional<std::string> RunSaveDialog() = 0;
+    // OpenDialog1 / SaveDialog1, titled kOpenDialogTitle / kSaveDialogTitle and
+    // showing BMP files: a confirmed path, or nullopt for cancel.
+    virtual std::optional<std::string> RunOpenDialog(const DialogStart& start) = 0;
+    virtual std::optional<std::string> RunSaveDialog(const DialogStart& start) = 0;
 };
 
 Platform& CurrentPlatform();

@@ -1,3 +1,4 @@
+// Edit mode, building: the empty field, 40 of every piece, and finishing the shape.
 #include "editor/build.h"
 
 #include "draw/panes.h"

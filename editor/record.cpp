@@ -1,3 +1,4 @@
+// Edit mode, recording: presses on pieces record the order of the solution.
 #include "editor/record.h"
 
 #include "draw/panes.h"

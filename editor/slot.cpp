@@ -1,3 +1,4 @@
+// Edit mode, the slot: choosing the stage to replace and writing the new one there.
 #include "editor/slot.h"
 
 #include "draw/panes.h"

@@ -1,3 +1,4 @@
+// The block menu panel: its art, the piece zones and the dispatch of every button.
 #include "menu/block_menu.h"
 
 #include "draw/panes.h"

@@ -1,10 +1,11 @@
+// Hint playback: one step of the stage's recorded solution per press.
 #include "menu/hints.h"
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/field_model.h"
 #include "core/field_pointer.h"
 #include "core/game_state.h"
+#include "draw/panes.h"
 
 void PlayHintStep() {
     auto& g = GameState;
@@ -16,6 +17,9 @@ void PlayHintStep() {
     if (piece < 0 || piece >= kPieceCount) return;
     g.heldPiece = piece;
     if (!PieceStepInRange(piece, gx, gy) || !PieceFits(piece, gx, gy)) return;
+    // So is a step whose piece the stock lacks: placing it would take the stock below
+    // zero and let the stage clear with pieces still in stock.
+    if (g.stock[piece] <= 0) return;
     PlaceHeldPiece(piece, gx, gy);
     DrawHintCount(g.hintsLeft);
     RepaintPane(ImageBlockMenu);

@@ -1,3 +1,4 @@
+// Hint playback.
 #pragma once
 
 // Plays the next recorded step of the current stage's solution.

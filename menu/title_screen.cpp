@@ -1,3 +1,4 @@
+// The title pane's picture and the title button.
 #include "menu/title_screen.h"
 
 #include "core/game_state.h"

@@ -1,8 +1,10 @@
+// File dialogs and boxes as child processes (zenity, kdialog), without a shell.
 #include "platform/dialog_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +16,7 @@
 
 extern char** environ;
 
-const std::vector<std::string> kZenityExitCodes = {"ZENITY_OK=0", "ZENITY_CANCEL=1", "ZENITY_ESC=1",
-                                                   "ZENITY_ERROR=2"};
+const std::vector<std::string> kZenityExitCodes = {"ZENITY_OK=0", "ZENITY_CANCEL=1", "ZENITY_ESC=1", "ZENITY_ERROR=2"};
 
 namespace {
 
@@ -62,13 +63,62 @@ bool DrainPipe(int fd, std::string& into) {
     }
 }
 
-const char* ProgramName(DialogProgram program) {
-    return program == DialogProgram::Kdialog ? "kdialog" : "zenity";
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// The first executable file called `name` in the folders of `searchPath` (a PATH
+// value), or empty.
+std::string FindInSearchPath(const std::string& name, const std::string& searchPath) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = searchPath.find(':', start);
+        std::string dir = searchPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty()) dir = ".";
+        const std::string candidate = dir + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        if (end == std::string::npos) return "";
+        start = end + 1;
+    }
+}
+
+// The program's file: a name with a slash as it is, else the first match in PATH.
+// Looked up before forking, since the child may only make async-signal-safe calls.
+std::string ProgramFile(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* searchPath = std::getenv("PATH");
+    return FindInSearchPath(name, searchPath ? searchPath : "/usr/local/bin:/usr/bin:/bin");
+}
+
+// In the child between fork and exec: only async-signal-safe calls. Ends the child
+// when it cannot go on, telling the parent why through `report`.
+[[noreturn]] void ExecChild(const char* file, char* const* argv, char* const* envp, pid_t parent, int output,
+                            int report) {
+    int err = 0;
+    // The dialog ends with the game, however the game ends (a kill -9 included): the
+    // kernel kills the child when the thread that forked it goes. The game had to be
+    // still there when asking, or the request would come too late.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+    if (err == 0 && ::getppid() != parent) err = ESRCH;
+    // Standard output first: with standard input closed the pipe may have taken fd 0.
+    if (err == 0 && (output == 1 ? ::fcntl(1, F_SETFD, 0) : ::dup2(output, 1)) < 0) err = errno;
+    if (err == 0) {
+        const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (in < 0 || (in == 0 ? ::fcntl(0, F_SETFD, 0) : ::dup2(in, 0)) < 0) err = errno;
+    }
+    if (err == 0) {
+        ::execve(file, argv, envp);
+        err = errno;
+    }
+    [[maybe_unused]] const ssize_t n = ::write(report, &err, sizeof err);
+    ::_exit(127);
+}
+
+const char* ProgramName(DialogProgram program) { return program == DialogProgram::Kdialog ? "kdialog" : "zenity"; }
+
 void AddZenityAttach(std::vector<std::string>& args, const DialogTools& tools) {
-    if (tools.legacyZenity && tools.parentWindow != 0)
-        args.push_back("--attach=" + std::to_string(tools.parentWindow));
+    if (tools.legacyZenity && tools.parentWindow != 0) args.push_back("--attach=" + std::to_string(tools.parentWindow));
 }
 
 // kdialog takes its options before the dialog type.
@@ -81,9 +131,12 @@ std::vector<std::string> KdialogStart(const DialogTools& tools) {
     return args;
 }
 
-bool IsExistingFile(const std::string& path) {
+// Why `path` cannot be opened as a stage file, or empty when it can be tried.
+std::string OpenProblem(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) return "\"" + path + "\" was not found.\nCheck the file name and try again.";
+    if (!S_ISREG(st.st_mode)) return "\"" + path + "\" is not a regular file.\nChoose a stage file.";
+    return "";
 }
 
 bool NameIsTaken(const std::string& path) {
@@ -122,22 +175,44 @@ ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vec
     std::vector<char*> argp = PointerArray(args);
     std::vector<char*> envp = PointerArray(env);
 
-    int out[2];
+    const std::string file = ProgramFile(args[0]);
+    if (file.empty()) {
+        result.error = args[0] + ": " + std::strerror(ENOENT);
+        return result;
+    }
+
+    int out[2], report[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         result.error = std::strerror(errno);
         return result;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t pid = 0;
-    const int spawnError = ::posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawnError != 0) {
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        result.error = std::strerror(errno);
         ::close(out[0]);
-        result.error = args[0] + ": " + std::strerror(spawnError);
+        ::close(out[1]);
+        return result;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) ExecChild(file.c_str(), argp.data(), envp.data(), parent, out[1], report[1]);
+    const int forkError = pid < 0 ? errno : 0;
+    ::close(out[1]);
+    ::close(report[1]);
+    // The report pipe closes on a successful exec; before that the child sends its errno.
+    int childError = 0;
+    ssize_t got = 0;
+    if (pid > 0) {
+        do got = ::read(report[0], &childError, sizeof childError);
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(report[0]);
+    if (pid < 0 || got > 0) {
+        if (pid > 0) {
+            int ignored = 0;
+            while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {}
+        }
+        ::close(out[0]);
+        result.error = args[0] + ": " + std::strerror(pid < 0 ? forkError : childError);
         return result;
     }
     result.started = true;
@@ -172,20 +247,8 @@ ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vec
 
 DialogProgram FindDialogProgram(const char* searchPath) {
     const std::string path = searchPath ? searchPath : "";
-    for (DialogProgram program : {DialogProgram::Zenity, DialogProgram::Kdialog}) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = path.find(':', start);
-            std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (dir.empty()) dir = ".";
-            const std::string candidate = dir + "/" + ProgramName(program);
-            struct stat st {};
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-                return program;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-    }
+    for (DialogProgram program : {DialogProgram::Zenity, DialogProgram::Kdialog})
+        if (!FindInSearchPath(ProgramName(program), path).empty()) return program;
     return DialogProgram::NotFound;
 }
 
@@ -219,17 +282,30 @@ DialogTools ProbeDialogTools(const DialogProgramRunner& run, unsigned long paren
     return tools;
 }
 
-std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind) {
+std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind, const DialogStart& start) {
+    const bool save = kind == FileDialogKind::Save;
+    const std::string title = save ? kSaveDialogTitle : kOpenDialogTitle;
+    // A folder with a trailing slash opens that folder; a name after it is filled in.
+    std::string where;
+    if (!start.folder.empty()) where = start.folder.back() == '/' ? start.folder : start.folder + "/";
+    if (save && !start.fileName.empty()) where = (where.empty() ? "./" : where) + start.fileName;
     if (tools.program == DialogProgram::Kdialog) {
         std::vector<std::string> args = KdialogStart(tools);
-        args.push_back(kind == FileDialogKind::Open ? "--getopenfilename" : "--getsavefilename");
+        args.insert(args.begin() + 1, {"--title", title});
+        args.push_back(save ? "--getsavefilename" : "--getopenfilename");
+        args.push_back(where.empty() ? "." : where);
+        // kdialog's own filter form: "PATTERNS|label", one a line.
+        args.push_back(std::string("*.bmp *.BMP|") + kDialogFilterName + "\n*|All files");
         return args;
     }
-    std::vector<std::string> args = {"zenity", "--file-selection"};
-    if (kind == FileDialogKind::Save) {
+    std::vector<std::string> args = {"zenity", "--file-selection", "--title=" + title};
+    if (save) {
         args.push_back("--save");
         if (tools.legacyZenity) args.push_back("--confirm-overwrite");
     }
+    if (!where.empty()) args.push_back("--filename=" + where);
+    args.push_back(std::string("--file-filter=") + kDialogFilterName + " | *.bmp *.BMP");
+    args.push_back("--file-filter=All files | *");
     AddZenityAttach(args, tools);
     return args;
 }
@@ -268,19 +344,21 @@ std::string WithDefaultExtension(const std::string& path) {
     return path;
 }
 
-FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run) {
+FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run,
+                               const DialogStart& start) {
     if (tools.program == DialogProgram::NotFound)
         return Failure("No file dialog is available: install zenity or kdialog.");
     for (;;) {
-        const ChildResult answer = run(FileDialogArguments(tools, kind));
+        const ChildResult answer = run(FileDialogArguments(tools, kind, start));
         if (std::string problem = RunProblem(answer, tools.program); !problem.empty()) return Failure(problem);
         std::string path = answer.output;
         if (!path.empty() && path.back() == '\n') path.pop_back();
         if (answer.status == 1 || path.empty()) return FileDialogResult{};
 
         if (kind == FileDialogKind::Open) {
-            if (IsExistingFile(path)) return FileDialogResult{FileDialogResult::Kind::Chosen, path, ""};
-            run(ErrorArguments(tools, "\"" + path + "\" was not found.\nCheck the file name and try again."));
+            const std::string problem = OpenProblem(path);
+            if (problem.empty()) return FileDialogResult{FileDialogResult::Kind::Chosen, path, ""};
+            run(ErrorArguments(tools, problem));
             continue;
         }
 

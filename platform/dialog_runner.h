@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/platform.h"
+
 // What a child process left behind.
 struct ChildResult {
     bool started = false;  // false: the program could not be run at all
@@ -19,7 +21,8 @@ struct ChildResult {
 // Runs argv[0], looked up in PATH, with exactly these arguments (no shell), standard
 // input from /dev/null and standard output captured. The child's environment is ours
 // with `overrides` ("NAME=value") replacing or adding variables. `whileWaiting` is
-// called about every 10 ms until the child has ended.
+// called about every 10 ms until the child has ended. The child is killed when the
+// calling thread ends, so a dialog never outlives a game that was killed.
 ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& overrides,
                             const std::function<void()>& whileWaiting);
 
@@ -52,7 +55,9 @@ DialogTools ProbeDialogTools(const DialogProgramRunner& run, unsigned long paren
 // Major and minor version from the first line of `zenity --version`; false if unreadable.
 bool ParseZenityVersion(const std::string& output, int& major, int& minor);
 
-std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind);
+// The dialog titled kOpenDialogTitle or kSaveDialogTitle, offering BMP files (and all
+// files), opening in start.folder with start.fileName filled in when saving.
+std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialogKind kind, const DialogStart& start);
 std::vector<std::string> QuestionArguments(const DialogTools& tools, const std::string& text);
 std::vector<std::string> ErrorArguments(const DialogTools& tools, const std::string& text);
 
@@ -69,4 +74,5 @@ struct FileDialogResult {
 // One whole run of OpenDialog1 or SaveDialog1: the open dialog accepts only an existing
 // file, the save dialog adds ".bmp" to a bare name and asks before overwriting; either
 // comes back to the user after an answer it cannot accept.
-FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run);
+FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run,
+                               const DialogStart& start = {});

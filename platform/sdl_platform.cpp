@@ -1,3 +1,4 @@
+// The SDL window: panes as textures, pointer input, boxes and dialogs.
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
@@ -77,15 +78,19 @@ public:
         ShowBox(text, caption, 0);
     }
     void ShowErrorBox(const std::string& text) override { ShowBox(text, kCaption, SDL_MESSAGEBOX_ERROR); }
-    std::optional<std::string> RunOpenDialog() override { return RunDialog(FileDialogKind::Open); }
-    std::optional<std::string> RunSaveDialog() override { return RunDialog(FileDialogKind::Save); }
+    std::optional<std::string> RunOpenDialog(const DialogStart& start) override {
+        return RunDialog(FileDialogKind::Open, start);
+    }
+    std::optional<std::string> RunSaveDialog(const DialogStart& start) override {
+        return RunDialog(FileDialogKind::Save, start);
+    }
 
 private:
     void PresentPanes(bool force);
     bool UploadPane(int i, const Pane& pane);
     void DropTextures();
     void ShowBox(const std::string& text, const std::string& caption, Uint32 flags);
-    std::optional<std::string> RunDialog(FileDialogKind kind);
+    std::optional<std::string> RunDialog(FileDialogKind kind, const DialogStart& start);
     void PumpWhileModal();
     void DropModalInput();
     unsigned long X11WindowId();
@@ -263,7 +268,7 @@ void SdlPlatform::DropModalInput() {
     PresentPanes(true);
 }
 
-std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind) {
+std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind, const DialogStart& start) {
     const DialogProgramRunner run = [this](const std::vector<std::string>& argv) {
         return RunChildProcess(argv, kZenityExitCodes, [this] { PumpWhileModal(); });
     };
@@ -271,7 +276,7 @@ std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind) {
         dialogTools = ProbeDialogTools(run, X11WindowId());
         dialogToolsKnown = true;
     }
-    const FileDialogResult r = RunFileDialog(kind, dialogTools, run);
+    const FileDialogResult r = RunFileDialog(kind, dialogTools, run, start);
     DropModalInput();
     if (r.kind == FileDialogResult::Kind::Failed) ShowErrorBox(r.message);
     if (r.kind != FileDialogResult::Kind::Chosen) return std::nullopt;

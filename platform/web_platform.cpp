@@ -1,3 +1,4 @@
+// The browser page as the platform: canvases, the page's pointer events, modal page dialogs.
 #include "platform/web_platform.h"
 
 #include <emscripten.h>
@@ -48,8 +49,8 @@ EM_ASYNC_JS(void, PageFetchFiles, (const char* newlineSeparatedPaths), {
 
 // The chosen file is copied into `folder` (emptied first) under its own name; its path
 // goes to `path`. 0 for a cancel.
-EM_ASYNC_JS(int, PageOpenDialog, (const char* folderName, char* path, int size), {
-    const file = await Module.page.openDialog();
+EM_ASYNC_JS(int, PageOpenDialog, (const char* title, const char* folderName, char* path, int size), {
+    const file = await Module.page.openDialog(UTF8ToString(title));
     if (file === null) return 0;
     const folder = UTF8ToString(folderName);
     FS.mkdirTree(folder);
@@ -63,9 +64,10 @@ EM_ASYNC_JS(int, PageOpenDialog, (const char* folderName, char* path, int size),
     return 1;
 });
 
-// The file name the user chose for the download, or 0 for a cancel.
-EM_ASYNC_JS(int, PageSaveDialog, (char* name, int size), {
-    const chosen = await Module.page.saveDialog();
+// The file name the user chose for the download, or 0 for a cancel; `suggested` is
+// filled in at first.
+EM_ASYNC_JS(int, PageSaveDialog, (const char* title, const char* suggested, char* name, int size), {
+    const chosen = await Module.page.saveDialog(UTF8ToString(title), UTF8ToString(suggested));
     if (chosen === null || lengthBytesUTF8(chosen) >= size) return 0;
     stringToUTF8(chosen, name, size);
     return 1;
@@ -96,8 +98,8 @@ public:
         PageMessageBox(text.c_str(), caption.c_str());
     }
     void ShowErrorBox(const std::string& text) override { PageErrorBox(text.c_str()); }
-    std::optional<std::string> RunOpenDialog() override;
-    std::optional<std::string> RunSaveDialog() override;
+    std::optional<std::string> RunOpenDialog(const DialogStart& start) override;
+    std::optional<std::string> RunSaveDialog(const DialogStart& start) override;
 
     // Around every pointer event.
     void BeginEvent() { pictureUnpainted = false; }
@@ -151,15 +153,16 @@ void WebPlatform::Present() {
     pictureUnpainted = true;
 }
 
-std::optional<std::string> WebPlatform::RunOpenDialog() {
+// A browser's file picker cannot be told a folder to start in.
+std::optional<std::string> WebPlatform::RunOpenDialog(const DialogStart&) {
     char path[kMaxPathBytes];
-    if (!PageOpenDialog(kOpenFolder, path, sizeof path)) return std::nullopt;
+    if (!PageOpenDialog(kOpenDialogTitle, kOpenFolder, path, sizeof path)) return std::nullopt;
     return std::string(path);
 }
 
-std::optional<std::string> WebPlatform::RunSaveDialog() {
+std::optional<std::string> WebPlatform::RunSaveDialog(const DialogStart& start) {
     char name[kMaxPathBytes];
-    if (!PageSaveDialog(name, sizeof name)) return std::nullopt;
+    if (!PageSaveDialog(kSaveDialogTitle, start.fileName.c_str(), name, sizeof name)) return std::nullopt;
     ::mkdir(kSaveFolder, 0755);  // fails harmlessly when it exists; a save that cannot write says so
     downloadName = name;
     downloadPath = std::string(kSaveFolder) + "/" + name;

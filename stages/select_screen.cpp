@@ -1,3 +1,4 @@
+// The stage select screen (and the editor's slot choice): thumbnails, highlights, presses.
 #include "stages/select_screen.h"
 
 #include <algorithm>

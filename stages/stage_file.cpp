@@ -1,3 +1,4 @@
+// Loading and saving the stage file, and rebuilding the thumbnails from it.
 #include "stages/stage_file.h"
 
 #include <utility>
@@ -8,15 +9,14 @@
 #include "stages/stage_image.h"
 #include "stages/thumbnails.h"
 
-void LoadStageFile(const std::string& path) {
+namespace {
+
+[[noreturn]] void NotAStageFile(const std::string& path, const std::string& why) {
+    throw BitmapError("\"" + path + "\" is not a stage file: " + why + ".");
+}
+
+void UseStageImage(Surface& loaded) {
     auto& g = GameState;
-    // Read into a spare surface first: a refused file must leave the stages as they were.
-    Surface loaded;
-    LoadBitmapFile(loaded, path);
-    if (loaded.width < kStageImageWidth || loaded.height < kStageImageHeight)
-        throw BitmapError("\"" + path + "\" is not a stage file: its picture is " +
-                          std::to_string(loaded.width) + " x " + std::to_string(loaded.height) +
-                          " pixels, and a stage file needs at least 30 x 71");
     g.stageImage.width = loaded.width;
     g.stageImage.height = loaded.height;
     g.stageImage.pixels = std::move(loaded.pixels);
@@ -35,6 +35,24 @@ void LoadStageFile(const std::string& path) {
         DecodeStageStock(s);
     }
     DecodeHintSteps();
+}
+
+}  // namespace
+
+void LoadStageFile(const std::string& path) {
+    // Read into a spare surface first: a refused file must leave the stages as they were.
+    Surface loaded;
+    LoadBitmapFile(loaded, path);
+    if (loaded.width < kStageImageWidth || loaded.height < kStageImageHeight)
+        NotAStageFile(path, StageImageFault(loaded));
+    UseStageImage(loaded);
+}
+
+void OpenStageFile(const std::string& path) {
+    Surface loaded;
+    LoadBitmapFile(loaded, path);
+    if (const std::string fault = StageImageFault(loaded); !fault.empty()) NotAStageFile(path, fault);
+    UseStageImage(loaded);
 }
 
 void SaveStageFile(const std::string& path) { SaveBitmapFile(GameState.stageImage, path); }

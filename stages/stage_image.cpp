@@ -1,3 +1,4 @@
+// The stage tables decoded from the stage image, and one column written back.
 #include "stages/stage_image.h"
 
 #include "core/game_state.h"
@@ -7,6 +8,36 @@ std::int32_t Value(std::int32_t s, std::int32_t row) {
     return static_cast<std::int32_t>(ReadPixel(GameState.stageImage, s, row));
 }
 }  // namespace
+
+std::string StageImageFault(const Surface& picture) {
+    if (picture.width < kStageImageWidth || picture.height < kStageImageHeight)
+        return "its picture is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+               " pixels, and a stage file needs at least 30 x 71";
+    bool anyPiece = false;
+    for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
+        const auto value = [&](std::int32_t row) { return static_cast<std::int32_t>(ReadPixel(picture, s, row)); };
+        const std::string stage = "stage " + std::to_string(s + 1);
+        for (std::int32_t r = 0; r < kFieldRows; ++r)
+            if ((value(kWallRow0 + r) & ~kWallRowMask) != 0)
+                return stage + " has wall row " + std::to_string(r + 1) + " = " + std::to_string(value(kWallRow0 + r)) +
+                       ", which is no row of walls";
+        for (std::int32_t t = 0; t < kPieceCount; ++t) {
+            const std::int32_t v = value(kStockRow0 + t);
+            if (v > kEditorStock)
+                return stage + " gives " + std::to_string(v) + " of piece " + std::to_string(t) +
+                       ", and a stage gives at most " + std::to_string(kEditorStock);
+            anyPiece = anyPiece || v > 0;
+        }
+        for (std::int32_t j = 0; j < kMoveCount && HintStepX(value(kHintRow0 + j)) != 0; ++j) {
+            const std::int32_t v = value(kHintRow0 + j), gx = HintStepX(v), gy = HintStepY(v);
+            if (v > 0x7FFF || HintStepPiece(v) >= kPieceCount || gx < 2 || gx > 13 || gy < 2 || gy > 14)
+                return stage + " has hint row " + std::to_string(j + 1) + " = " + std::to_string(v) +
+                       ", which is no piece on the field";
+        }
+    }
+    if (!anyPiece) return "none of its thirty stages gives a piece";
+    return "";
+}
 
 void DecodeStageStock(std::int32_t s) {
     auto& g = GameState;

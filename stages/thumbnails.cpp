@@ -1,3 +1,4 @@
+// The thumbnail sheet's walls.
 #include "stages/thumbnails.h"
 
 #include "core/game_state.h"

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "core/pieces.h"
+#include "core/stage_clear.h"
+#include "draw/bmp_file.h"
 
 namespace {
 
@@ -58,6 +59,54 @@ int SheetPiece(int column, int row) {
     return pieceSheetCells[row][column];
 }
 
+bool PieceHasCell(int k, int column, int row) {
+    if (column < 0 || column > 3 || row < 0 || row > 3) return false;
+    return (pieceRows[k][row] >> (3 - column)) & 1;
+}
+
+int Brightness(COLORREF c) { return Channel(c, 0) + Channel(c, 1) + Channel(c, 2); }
+
+// Connected areas of a picture, counted inside `area`: shapes of lit pixels (joined
+// through corners too) and holes, black areas that do not reach the edge of `area`.
+struct Areas {
+    int shapes = 0, holes = 0;
+};
+
+Areas CountAreas(const Surface& s, Rect area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    std::vector<int> seen(static_cast<std::size_t>(w) * h, 0);
+    auto lit = [&](int x, int y) { return ReadPixel(s, area.left + x, area.top + y) != 0; };
+    Areas out;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[y0 * w + x0]) continue;
+            const bool on = lit(x0, y0);
+            bool reachesEdge = false;
+            seen[y0 * w + x0] = 1;
+            stack.assign(1, {x0, y0});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) reachesEdge = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        // Black joins only edge to edge, so a hole closed at a corner is closed.
+                        if (!on && dx != 0 && dy != 0) continue;
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || lit(nx, ny) != on) continue;
+                        seen[ny * w + nx] = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            if (on)
+                ++out.shapes;
+            else if (!reachesEdge)
+                ++out.holes;
+        }
+    return out;
+}
+
 int ShapeOf(int k) {
     static constexpr int kShape[19] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6};
     return kShape[k];
@@ -85,7 +134,7 @@ TEST_F(ArtFiles, EveryFileHasTheSizeTheGameCopiesFrom) {
     };
     // All hundred numbers of the digit sheet are drawn, more than the game needs.
     const Case cases[] = {
-        {"layout", &layout, 639, 390}, {"block", &block, 260, 260}, {"empty block", &emptyBlock, 260, 260},
+        {"layout", &layout, 639, 390}, {"block", &block, 260, 260},   {"empty block", &emptyBlock, 260, 260},
         {"misc", &misc, 192, 104},     {"digits", &digits, 300, 300}, {"clear", &clear, 227, 68},
         {"title", &title, 639, 390},
     };
@@ -129,6 +178,47 @@ TEST_F(ArtFiles, BlockSheetHasOneColourPerShape) {
         all.insert(faces[shape].begin(), faces[shape].end());
     }
     EXPECT_EQ(all.size(), 7u);
+}
+
+// A placed piece is its two sprites. Along the piece's own edge they draw a dark rim,
+// between two of its cells only a faint seam: so two pieces of one colour side by
+// side show a dark double line between them, and never merge into one blob.
+TEST_F(ArtFiles, PlacedPiecesShowTheirOwnOutline) {
+    for (int k = 0; k < 19; ++k) {
+        Surface box = CreateSurface(104, 104);
+        FillBox(box, {0, 0, 104, 104}, 0);
+        for (int j = 0; j < 2; ++j) CopyRegion(box, pieceSpriteDst[k][j], block, pieceSpriteSrc[k][j]);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                if (!PieceHasCell(k, column, row)) continue;
+                const int left = 26 * column, top = 26 * row;
+                const int face = Brightness(ReadPixel(box, left + 13, top + 13));
+                struct Side {
+                    int dx, dy;                // towards the neighbouring cell
+                    int x0, y0, stepX, stepY;  // the cell's pixels along that side
+                };
+                const Side sides[] = {
+                    {0, -1, left, top, 1, 0},
+                    {0, 1, left, top + 25, 1, 0},
+                    {-1, 0, left, top, 0, 1},
+                    {1, 0, left + 25, top, 0, 1},
+                };
+                for (const Side& side : sides) {
+                    const bool inner = PieceHasCell(k, column + side.dx, row + side.dy);
+                    // Inner seams are looked at away from the corners, where an edge
+                    // running across may end.
+                    for (int i = inner ? 4 : 0; i < (inner ? 22 : 26); ++i) {
+                        const int b = Brightness(ReadPixel(box, side.x0 + i * side.stepX, side.y0 + i * side.stepY));
+                        if (inner)
+                            ASSERT_GE(b * 4, face * 3) << "piece " << k << " cell " << column << "," << row
+                                                       << " seam towards " << side.dx << "," << side.dy;
+                        else
+                            ASSERT_LE(b * 2, face) << "piece " << k << " cell " << column << "," << row
+                                                   << " edge towards " << side.dx << "," << side.dy;
+                    }
+                }
+            }
+    }
 }
 
 // The panel icon of piece k is drawn mostly in its shape's colour: of the seven block
@@ -232,8 +322,7 @@ TEST_F(ArtFiles, HighlightsShowOverEveryThumbnail) {
                 if (m == 0) continue;
                 std::vector<COLORREF> under{ReadPixel(misc, 104 + x, y)};
                 if (x >= 2 && x < 50 && y >= 2 && y < 54) under.insert(under.end(), {0u, 0x646464u});
-                for (COLORREF u : under)
-                    EXPECT_GE(MaxChannelChange(u, u ^ m), 64) << left << ": " << x << "," << y;
+                for (COLORREF u : under) EXPECT_GE(MaxChannelChange(u, u ^ m), 64) << left << ": " << x << "," << y;
             }
 }
 
@@ -268,6 +357,32 @@ TEST_F(ArtFiles, ClearBannerStandsOnBlack) {
     const int lit = Area(banner) - CountBlack(clear, banner);
     EXPECT_GT(lit, Area(banner) / 5);
     EXPECT_LT(lit, Area(banner) * 3 / 4);
+}
+
+// The last frame of the clear animation ORs four copies of the banner a few pixels
+// around the one stamped at home, over whatever the field shows. Drawn so onto black,
+// the word must keep every letter apart and every counter open, and the overlaps
+// must bring no colour the banner does not have.
+TEST_F(ArtFiles, ClearBannerStaysReadableWhenTheLastFrameLaysItOverItself) {
+    const Rect banner{0, 0, 227, 68}, home{69, 161, 296, 229};
+    Surface alone = CreateSurface(364, 390), last = CreateSurface(364, 390);
+    for (Surface* s : {&alone, &last}) {
+        FillBox(*s, {0, 0, 364, 390}, 0);
+        SetCopyMode(*s, SRCPAINT);
+        CopyRegion(*s, home, clear, banner);
+    }
+    for (const Rect& r : ClearBannerRects(49)) CopyRegion(last, r, clear, banner);
+
+    const Rect around{home.left - 10, home.top - 10, home.right + 10, home.bottom + 10};
+    const Areas word = CountAreas(alone, around);
+    const Areas smeared = CountAreas(last, around);
+    EXPECT_GE(word.shapes, 4) << "the banner should be letters, not one plate";
+    EXPECT_EQ(smeared.shapes, word.shapes) << "letters run together";
+    EXPECT_EQ(smeared.holes, word.holes) << "counters close up";
+
+    const auto ink = Pixels(clear, banner);
+    const std::set<COLORREF> colours(ink.begin(), ink.end());
+    for (COLORREF p : Pixels(last, around)) ASSERT_TRUE(colours.count(p)) << std::hex << p;
 }
 
 TEST_F(ArtFiles, TitleItemsStartNormalAndChangeWhenHighlighted) {

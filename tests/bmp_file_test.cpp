@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/lonely_fifo.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,6 +333,8 @@ std::vector<Damage> Damages() {
         {"RLE without an end mark", rle8With({2, 1, 0, 0, 2, 1, 0, 0, 2, 1})},
         {"RLE jumps outside", rle8With({0, 2, 6, 0, 0, 1})},
         {"RLE jumps below the last row", rle8With({0, 2, 0, 4, 0, 1})},
+        {"RLE jump that goes nowhere", rle8With({0, 2, 0, 0, 0, 1})},
+        {"RLE run past the row's padding", rle8With({9, 1, 0, 1})},
         {"RLE runs past the last row", rle8With({0, 0, 0, 0, 0, 0, 2, 1, 0, 1})},
         {"RLE stretch cut by the end of the file", rle8With({0, 5, 1, 2})},
         {"RLE jump cut by the end of the file", rle8With({0, 2, 1})},
@@ -396,6 +400,66 @@ TEST(BmpReadTest, RandomDamageLoadsOrIsRefused) {
         }
 }
 
+// Writers encode the stored row with its padding: ImageMagick's RLE8 rows run on to
+// the next multiple of 4 pixels. A row's data may reach the end of its padded stored
+// width (4 pixels for RLE8, 8 for RLE4), the extra pixels dropped; one pixel more is
+// refused, as is a run far past the row (which once walked thousands of pixels).
+TEST(BmpReadTest, RleRowsMayRunIntoTheirPaddingAndNoFurther) {
+    struct Case {
+        std::uint32_t bits;
+        std::int32_t width;
+        std::int32_t padded;  // the stored row's width in pixels
+    };
+    const Case cases[] = {{8, 1, 4}, {8, 2, 4}, {8, 3, 4}, {8, 4, 4}, {8, 5, 8},  {8, 30, 32},
+                          {4, 1, 8}, {4, 3, 8}, {4, 7, 8}, {4, 8, 8}, {4, 9, 16}, {4, 30, 32}};
+    for (const Case& c : cases)
+        for (const bool stretch : {false, true})
+            for (const std::int32_t extra : {0, 1}) {
+                const std::int32_t n = c.padded + extra;
+                // One mark of n pixels: a run of colour 1, or a stretch stored as it is.
+                Bytes data;
+                if (stretch && n >= 3) {
+                    const std::size_t bytes = c.bits == 8 ? n : (n + 1) / 2;
+                    data = {0, static_cast<unsigned char>(n)};
+                    data.insert(data.end(), bytes + bytes % 2, c.bits == 8 ? 1 : 0x11);
+                } else {
+                    data = {static_cast<unsigned char>(n), static_cast<unsigned char>(c.bits == 8 ? 1 : 0x11)};
+                }
+                data.insert(data.end(), {0, 1});
+                const Header h{.width = c.width,
+                               .height = 1,
+                               .bitCount = c.bits,
+                               .compression = c.bits == 8 ? 1u : 2u,
+                               .palette = Palette(2)};
+                const Bytes file = MakeBmp(h, data);
+                const std::string label = "RLE" + std::to_string(c.bits) + ", width " + std::to_string(c.width) +
+                                          (stretch ? ", stretch of " : ", run of ") + std::to_string(n);
+                Surface s = Previous();
+                if (extra == 0) {
+                    ASSERT_NO_THROW(DecodeBitmap(s, file.data(), file.size(), "padded.bmp")) << label;
+                    EXPECT_TRUE(Shows(s, c.width, 1, std::vector<COLORREF>(c.width, kPalette[1]))) << label;
+                } else {
+                    try {
+                        DecodeBitmap(s, file.data(), file.size(), "padded.bmp");
+                        ADD_FAILURE() << label << ": accepted";
+                    } catch (const BitmapError& e) {
+                        EXPECT_NE(std::string(e.what()).find("past the end of stored row 0"), std::string::npos)
+                            << label << ": " << e.what();
+                    }
+                    EXPECT_TRUE(Untouched(s)) << label;
+                }
+            }
+
+    // 144 bytes putting 10,200 pixels on a 30-pixel row.
+    Bytes runs;
+    for (int k = 0; k < 40; ++k) runs.insert(runs.end(), {255, 1});
+    runs.insert(runs.end(), {0, 1});
+    const Bytes flood = MakeBmp({.width = 30, .height = 1, .compression = 1, .palette = Palette(2)}, runs);
+    Surface s = Previous();
+    EXPECT_THROW(DecodeBitmap(s, flood.data(), flood.size(), "flood.bmp"), BitmapError);
+    EXPECT_TRUE(Untouched(s));
+}
+
 // Each test gets a folder of its own, removed afterwards.
 class BmpFileTest : public ::testing::Test {
 protected:
@@ -440,11 +504,16 @@ TEST_F(BmpFileTest, LoadOfAFileThatCannotBeReadNamesItAndTheReason) {
         const char* reason;
     };
     Write(Path("file"), {1, 2, 3});
+    // Nothing writes to the pipe: opening it must not wait for a writer.
+    const LonelyFifo fifo(Path("pipe.bmp"));
     const Case cases[] = {
         {Path("missing.bmp"), "No such file"},
-        {dir.string(), "directory"},
+        {dir.string(), "not a regular file (it is a folder)"},
         {Path("file") + "/inside.bmp", "Not a directory"},
         {Path("file"), "too short"},
+        {fifo.Path(), "not a regular file (it is a named pipe)"},
+        {"/dev/zero", "not a regular file (it is a device)"},
+        {"/dev/null", "not a regular file (it is a device)"},
     };
     for (const Case& c : cases) {
         Surface s = Previous();
@@ -457,6 +526,46 @@ TEST_F(BmpFileTest, LoadOfAFileThatCannotBeReadNamesItAndTheReason) {
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         }
         EXPECT_TRUE(Untouched(s)) << c.path;
+    }
+}
+
+// How many bytes this process has read so far, or -1 where the system does not say.
+long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// A file far too large, or one that does not start like a bitmap, is refused
+// without being read through: here sparse files, which cost nothing to make.
+TEST_F(BmpFileTest, LargeOrForeignFilesAreRefusedWithoutReadingThem) {
+    if (BytesReadSoFar() < 0) GTEST_SKIP() << "/proc/self/io does not say how much this process reads";
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge.bmp", std::uintmax_t{300} << 20, "the file is 300 MiB, larger than 257 MiB"},
+        {"zeros.bmp", std::uintmax_t{200} << 20, "it is not a BMP file"},
+    };
+    for (const Case& c : cases) {
+        Write(Path(c.name), {});
+        fs::resize_file(Path(c.name), c.size);
+        Surface s = Previous();
+        const long long before = BytesReadSoFar();
+        try {
+            LoadBitmapFile(s, Path(c.name));
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const BitmapError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_LT(BytesReadSoFar() - before, 1 << 20) << c.name;
+        EXPECT_TRUE(Untouched(s)) << c.name;
+        fs::remove(Path(c.name));
     }
 }
 
@@ -537,6 +646,72 @@ TEST_F(BmpFileTest, SaveThroughALinkReplacesTheFileItPointsTo) {
     SaveBitmapFile(s, Path("link.bmp"));
     EXPECT_TRUE(fs::is_symlink(Path("link.bmp")));
     EXPECT_EQ(Read(Path("real.bmp")).size(), 54u + 2 * 8);
+}
+
+// A link whose file does not exist yet is saved through: the file it names is
+// created and the link stays a link, also at the end of a chain of links and for
+// links relative to their own folder.
+TEST_F(BmpFileTest, SaveThroughADanglingLinkCreatesTheFileItNames) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+        std::string save;                                        // the link saved to
+        std::string made;                                        // the file that must appear
+    };
+    fs::create_directory(dir / "sub");
+    const Case cases[] = {
+        {"absolute", {{"a.bmp", Path("made-a.bmp")}}, "a.bmp", "made-a.bmp"},
+        {"relative, in a folder", {{"sub/b.bmp", "../made-b.bmp"}}, "sub/b.bmp", "made-b.bmp"},
+        {"relative, same folder", {{"sub/c.bmp", "made-c.bmp"}}, "sub/c.bmp", "sub/made-c.bmp"},
+        {"a chain", {{"d1.bmp", "sub/d2.bmp"}, {"sub/d2.bmp", Path("made-d.bmp")}}, "d1.bmp", "made-d.bmp"},
+    };
+    Surface s = CreateSurface(3, 2);
+    WritePixel(s, 2, 1, 0xABCDEF);
+    for (const Case& c : cases) {
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, Path(link));
+        SaveBitmapFile(s, Path(c.save));
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(Path(link))) << c.name << ": " << link;
+            EXPECT_EQ(fs::read_symlink(Path(link)), to) << c.name;
+        }
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Path(c.made)))) << c.name;
+        Surface back;
+        LoadBitmapFile(back, Path(c.made));
+        EXPECT_EQ(back.pixels, s.pixels) << c.name;
+    }
+}
+
+TEST_F(BmpFileTest, SaveThroughALinkLoopIsRefusedAndChangesNothing) {
+    fs::create_symlink("b.bmp", Path("a.bmp"));
+    fs::create_symlink("a.bmp", Path("b.bmp"));
+    fs::create_symlink("self.bmp", Path("self.bmp"));
+    fs::create_symlink("round", Path("round"));  // a folder that is a loop
+    const Surface s = CreateSurface(2, 2);
+    for (const std::string& path : {Path("a.bmp"), Path("self.bmp"), Path("round") + "/x.bmp"}) {
+        try {
+            SaveBitmapFile(s, path);
+            ADD_FAILURE() << path << " saved";
+        } catch (const BitmapError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("loop"), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(fs::read_symlink(Path("a.bmp")), "b.bmp");
+    EXPECT_EQ(fs::read_symlink(Path("b.bmp")), "a.bmp");
+    EXPECT_EQ(fs::read_symlink(Path("self.bmp")), "self.bmp");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b.bmp", "round", "self.bmp"}));
+}
+
+// Replacing a file in one step gives the saved name a new file: another hard link
+// to the old file keeps the old contents.
+TEST_F(BmpFileTest, SaveSplitsAHardLink) {
+    Write(Path("stages.bmp"), Bytes(10, 'x'));
+    fs::create_hard_link(Path("stages.bmp"), Path("other.bmp"));
+    SaveBitmapFile(CreateSurface(2, 2), Path("stages.bmp"));
+    EXPECT_EQ(Read(Path("stages.bmp")).size(), 54u + 2 * 8);
+    EXPECT_EQ(Read(Path("other.bmp")), Bytes(10, 'x'));
+    EXPECT_EQ(fs::hard_link_count(Path("other.bmp")), 1u);
 }
 
 TEST_F(BmpFileTest, SaveThatCannotCreateItsFileNamesItAndChangesNothing) {

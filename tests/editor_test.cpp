@@ -47,10 +47,10 @@ TEST_F(EditorTest, FinishingAnEmptyBuildShowsTheMessageAndChangesNothing) {
 TEST_F(EditorTest, BuildingCountsPiecesAndNeverClears) {
     ChooseTitleItem(2);
     EXPECT_EQ(GameState.requiredCount, 99);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 50, 20), 0x800000u + 0) << "40 of 40 left shows 00";
+    EXPECT_TRUE(CounterShows(0, 0)) << "40 of 40 left shows 00";
     Place(18, 2, 2);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 222, 116), 0x800000u + 1) << "one O on the field";
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 222, 188), 0x800000u + 40) << "hint counter shows 40 - 0";
+    EXPECT_TRUE(CounterShows(18, 1)) << "one O on the field";
+    EXPECT_TRUE(CounterShows(kHintCounter, 40)) << "hint counter shows 40 - 0";
     EXPECT_TRUE(FieldInvariantsHold());
     PressMenu(MouseButton::Left, 192, 192);  // clear-build
     EXPECT_EQ(GameState.placedCount, 0);
@@ -91,7 +91,7 @@ TEST_F(EditorTest, AStageBuiltRecordedAndWrittenPlaysItsRecordedOrder) {
     PressMenu(MouseButton::Left, 240, 240);  // next
     ASSERT_EQ(GameState.mode, ModeEditSlot);
     EXPECT_EQ(GameState.currentStage, 0);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 50, 20), 0x800000u + 0) << "counters show the marked slot";
+    EXPECT_TRUE(CounterShows(0, 0)) << "counters show the marked slot";
     PressMain(MouseButton::Left, 10, 100);  // left margin, row 1: slot 6
     EXPECT_EQ(GameState.currentStage, 6);
     PressMain(MouseButton::Left, 363, 20);  // right margin, row 0: slot 5

@@ -99,7 +99,7 @@ TEST_F(FieldTest, PlacementTakesStockAndDrawsTheSpriteAndCounter) {
     EXPECT_EQ(ReadPixel(ImageMain, bx + dst.left + 1, by + dst.top + 1),
               ReadPixel(GameState.blockSheet, src.left + 1, src.top + 1));
     // Counter of piece 16 at (220, 18) shows 02.
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 20), 0x800000u + 2);
+    EXPECT_TRUE(CounterShows(16, 2));
     EXPECT_TRUE(FieldInvariantsHold());
 }
 

@@ -1,15 +1,21 @@
 // The file dialogs' child processes, argument vectors and answers, with a scripted
 // program in place of zenity and kdialog where a real one would need a display.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialog_runner.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -139,6 +145,63 @@ TEST(RunChildProcessTest, KeepsCallingBackWhileTheChildRuns) {
     EXPECT_GT(calls, 0);
 }
 
+// Whether the process is gone or only a zombie waiting for whoever adopted it.
+bool ProcessEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
+
+// Polls `done` for up to `seconds`; true as soon as it holds.
+template <typename F>
+bool Within(double seconds, F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST_F(ScratchDirTest, TheDialogEndsWhenTheGameIsKilled) {
+    // A stand-in game runs a stand-in dialog that tells its process id and waits; the
+    // game is then killed as a user or the system might, with no chance to clean up.
+    const std::string pidFile = dir + "/dialog.pid";
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        RunChildProcess(
+            {"sh", "-c",
+             "echo $$ > '" + pidFile + "'.new && mv '" + pidFile + "'.new '" + pidFile + "' && exec sleep 60"},
+            {}, nullptr);
+        ::_exit(0);
+    }
+    pid_t dialog = 0;
+    const bool told = Within(20, [&] {
+        std::ifstream in(pidFile);
+        return static_cast<bool>(in >> dialog);
+    });
+    ::kill(game, SIGKILL);
+    int status = 0;
+    ::waitpid(game, &status, 0);
+    ASSERT_TRUE(told) << "the dialog never started";
+    const bool ended = Within(20, [&] { return ProcessEnded(dialog); });
+    if (!ended) ::kill(dialog, SIGKILL);  // leave no stray process behind
+    EXPECT_TRUE(ended) << "the dialog (process " << dialog << ") outlived the game";
+}
+
+TEST(RunChildProcessTest, RunsAProgramGivenByPathAndReportsOneThatCannotRun) {
+    const ChildResult byPath = RunChildProcess({"/bin/sh", "-c", "printf ok"}, {}, nullptr);
+    EXPECT_TRUE(byPath.exited);
+    EXPECT_EQ(byPath.output, "ok");
+
+    const ChildResult notProgram = RunChildProcess({"/etc/hostname"}, {}, nullptr);
+    EXPECT_FALSE(notProgram.started);
+    EXPECT_NE(notProgram.error.find("/etc/hostname"), std::string::npos) << notProgram.error;
+}
+
 // ---- finding the program ------------------------------------------------------------
 
 TEST_F(ScratchDirTest, FindsZenityFirstAndOnlyExecutableFiles) {
@@ -167,7 +230,7 @@ TEST(ZenityVersionTest, ReadsMajorAndMinor) {
         bool ok;
         int major, minor;
     } cases[] = {
-        {"3.44.0\n", true, 3, 44}, {"4.0.1", true, 4, 0}, {"3.91", true, 3, 91},
+        {"3.44.0\n", true, 3, 44}, {"4.0.1", true, 4, 0},     {"3.91", true, 3, 91},
         {"", false, 0, 0},         {"zenity\n", false, 0, 0}, {"3\n", false, 0, 0},
     };
     for (const auto& c : cases) {
@@ -188,9 +251,9 @@ TEST_F(ScratchDirTest, ProbeAsksZenityForItsVersion) {
         ChildResult answer;
         bool legacy, confirms;
     } cases[] = {
-        {Exited(0, "3.44.0\n"), true, true},   // GTK 3: asks only when told to
-        {Exited(0, "4.0.1\n"), false, true},   // GTK 4: always asks, rejects the old options
-        {Exited(1, ""), false, false},         // unknown: plain options, we ask ourselves
+        {Exited(0, "3.44.0\n"), true, true},  // GTK 3: asks only when told to
+        {Exited(0, "4.0.1\n"), false, true},  // GTK 4: always asks, rejects the old options
+        {Exited(1, ""), false, false},        // unknown: plain options, we ask ourselves
     };
     for (const auto& c : cases) {
         ScriptedRunner runner{{c.answer}};
@@ -207,22 +270,57 @@ TEST_F(ScratchDirTest, ProbeAsksZenityForItsVersion) {
 
 // ---- argument vectors ---------------------------------------------------------------
 
+// Titled, BMP files first, opening in the folder of the current stage file and, when
+// saving, with its name filled in.
 TEST(DialogArgumentsTest, FileDialogs) {
+    const std::string zOpen = "--title=Open stage file", zSave = "--title=Save stage file";
+    const std::string zBmp = "--file-filter=BMP files (*.bmp) | *.bmp *.BMP", zAll = "--file-filter=All files | *";
+    const std::string kFilter = "*.bmp *.BMP|BMP files (*.bmp)\n*|All files";
+    const DialogStart inBmp{"/home/a b/bmp", "面データ.bmp"};
     const struct {
         DialogTools tools;
         FileDialogKind kind;
+        DialogStart start;
         Args expected;
     } cases[] = {
-        {Zenity(true, 77), FileDialogKind::Open, {"zenity", "--file-selection", "--attach=77"}},
-        {Zenity(true, 77), FileDialogKind::Save,
-         {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--attach=77"}},
-        {Zenity(true, 0), FileDialogKind::Open, {"zenity", "--file-selection"}},
-        {Zenity(false, 77), FileDialogKind::Open, {"zenity", "--file-selection"}},
-        {Zenity(false, 77), FileDialogKind::Save, {"zenity", "--file-selection", "--save"}},
-        {Kdialog(77), FileDialogKind::Open, {"kdialog", "--attach", "77", "--getopenfilename"}},
-        {Kdialog(0), FileDialogKind::Save, {"kdialog", "--getsavefilename"}},
+        {Zenity(true, 77),
+         FileDialogKind::Open,
+         inBmp,
+         {"zenity", "--file-selection", zOpen, "--filename=/home/a b/bmp/", zBmp, zAll, "--attach=77"}},
+        {Zenity(true, 77),
+         FileDialogKind::Save,
+         inBmp,
+         {"zenity", "--file-selection", zSave, "--save", "--confirm-overwrite", "--filename=/home/a b/bmp/面データ.bmp",
+          zBmp, zAll, "--attach=77"}},
+        {Zenity(true, 0), FileDialogKind::Open, {}, {"zenity", "--file-selection", zOpen, zBmp, zAll}},
+        {Zenity(false, 77),
+         FileDialogKind::Open,
+         {"/s/", ""},
+         {"zenity", "--file-selection", zOpen, "--filename=/s/", zBmp, zAll}},
+        {Zenity(false, 77),
+         FileDialogKind::Save,
+         {"", "x.bmp"},
+         {"zenity", "--file-selection", zSave, "--save", "--filename=./x.bmp", zBmp, zAll}},
+        {Zenity(false, 0),
+         FileDialogKind::Save,
+         {"/s", ""},
+         {"zenity", "--file-selection", zSave, "--save", "--filename=/s/", zBmp, zAll}},
+        {Kdialog(77),
+         FileDialogKind::Open,
+         inBmp,
+         {"kdialog", "--title", "Open stage file", "--attach", "77", "--getopenfilename", "/home/a b/bmp/", kFilter}},
+        {Kdialog(0),
+         FileDialogKind::Save,
+         inBmp,
+         {"kdialog", "--title", "Save stage file", "--getsavefilename", "/home/a b/bmp/面データ.bmp", kFilter}},
+        {Kdialog(0),
+         FileDialogKind::Open,
+         {},
+         {"kdialog", "--title", "Open stage file", "--getopenfilename", ".", kFilter}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileDialogArguments(c.tools, c.kind), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(FileDialogArguments(c.tools, c.kind, c.start), c.expected)
+            << c.start.folder << " " << c.start.fileName;
 }
 
 TEST(DialogArgumentsTest, MessagesTravelAsOneArgumentWithoutMarkup) {
@@ -303,22 +401,31 @@ TEST_F(ScratchDirTest, OpenGivesAnExistingFileExactly) {
 TEST_F(ScratchDirTest, OpenRefusesWhatIsNoFileAndAsksAgain) {
     const std::string good = dir + "/good.bmp";
     WriteFile(good, "BM");
-    for (const std::string& bad : {dir + "/missing.bmp", dir}) {
+    const LonelyFifo fifo(dir + "/pipe.bmp");
+    const struct {
+        std::string bad;
+        const char* says;
+    } cases[] = {
+        {dir + "/missing.bmp", "was not found"},
+        {dir, "is not a regular file"},
+        {fifo.Path(), "is not a regular file"},
+    };
+    for (const auto& [bad, says] : cases) {
         ScriptedRunner runner{{Exited(0, bad + "\n"), Exited(0), Exited(0, good + "\n")}};
         const FileDialogResult r = RunFileDialog(FileDialogKind::Open, Kdialog(), runner.Runner());
         EXPECT_EQ(r.kind, FileDialogResult::Kind::Chosen);
         EXPECT_EQ(r.path, good);
         ASSERT_EQ(runner.calls.size(), 3u);
         EXPECT_EQ(runner.calls[1][1], "--error");
-        EXPECT_NE(runner.calls[1][2].find(bad), std::string::npos);
+        EXPECT_NE(runner.calls[1][2].find("\"" + bad + "\" " + says), std::string::npos) << runner.calls[1][2];
         EXPECT_EQ(runner.calls[2], runner.calls[0]);
     }
 }
 
 TEST_F(ScratchDirTest, SaveAddsBmpAndAsksAboutANameItChanged) {
     WriteFile(dir + "/old.bmp", "BM");
-    const Args question = QuestionArguments(
-        Zenity(true), "\"" + dir + "/old.bmp\" already exists.\nDo you want to replace it?");
+    const Args question =
+        QuestionArguments(Zenity(true), "\"" + dir + "/old.bmp\" already exists.\nDo you want to replace it?");
     const struct {
         const char* label;
         DialogTools tools;
@@ -329,12 +436,27 @@ TEST_F(ScratchDirTest, SaveAddsBmpAndAsksAboutANameItChanged) {
         int questions;
     } cases[] = {
         {"new bare name", Zenity(true), dir + "/new", {}, FileDialogResult::Kind::Chosen, dir + "/new.bmp", 0},
-        {"bare name of a file, yes", Zenity(true), dir + "/old", {Exited(0)}, FileDialogResult::Kind::Chosen,
-         dir + "/old.bmp", 1},
-        {"bare name of a file, no, then cancel", Zenity(true), dir + "/old", {Exited(1), Exited(1)},
-         FileDialogResult::Kind::Cancelled, "", 1},
-        {"full name: the program asked", Zenity(true), dir + "/old.bmp", {}, FileDialogResult::Kind::Chosen,
-         dir + "/old.bmp", 0},
+        {"bare name of a file, yes",
+         Zenity(true),
+         dir + "/old",
+         {Exited(0)},
+         FileDialogResult::Kind::Chosen,
+         dir + "/old.bmp",
+         1},
+        {"bare name of a file, no, then cancel",
+         Zenity(true),
+         dir + "/old",
+         {Exited(1), Exited(1)},
+         FileDialogResult::Kind::Cancelled,
+         "",
+         1},
+        {"full name: the program asked",
+         Zenity(true),
+         dir + "/old.bmp",
+         {},
+         FileDialogResult::Kind::Chosen,
+         dir + "/old.bmp",
+         0},
         {"question fails", Zenity(true), dir + "/old", {Exited(2)}, FileDialogResult::Kind::Failed, "", 1},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-// Opening a damaged stage file from the title menu: the error box says what is
-// wrong with which file, and the game keeps the stages it had, the title screen
-// showing and the mode unchanged.
+// Opening a damaged stage file, or a picture whose pixels cannot be stages, from the
+// title menu: the error box says what is wrong with which file, and the game keeps
+// the stages it had, the title screen showing and the mode unchanged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "app/form.h"
 #include "draw/panes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ Bytes RleRows(int rows, const Bytes& tail) {
     return d;
 }
 
+// A whole RLE8 stage file, bottom row first: 39 hint rows of 0, 19 stock rows of 1
+// (one of every piece in every stage), 13 wall rows of 0.
+Bytes RleStages() {
+    Bytes d;
+    for (int r = 0; r < 71; ++r) d.insert(d.end(), {30, static_cast<unsigned char>(r >= 39 && r < 58), 0, 0});
+    d.insert(d.end(), {0, 1});
+    return d;
+}
+
 class OpenRefusalTest : public GameTest {
 protected:
     void SetUp() override {
@@ -69,6 +79,52 @@ protected:
     static Bytes ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    static void WriteBytes(const std::string& path, const Bytes& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Opens `path` through the title menu: one error box naming the file and holding
+    // `reason`, and nothing changed.
+    void ExpectRefused(const std::string& path, const std::string& reason, const std::string& name) {
+        const auto stock = GameState.stageStock;
+        const auto total = GameState.stageTotal;
+        const auto hintX = GameState.hintX;
+        const Surface image = GameState.stageImage;
+        const Surface thumbs = GameState.thumbSheet;
+        const std::int32_t mode = GameState.mode;
+        const std::size_t boxes = platform.boxes.size();
+        platform.QueueOpenAnswer(path);
+        DispatchMouseDown(MouseButton::Left, 300, 244);
+        ASSERT_EQ(platform.boxes.size(), boxes + 1) << name << " was opened";
+        const HeadlessPlatform::Box& box = platform.boxes.back();
+        EXPECT_TRUE(box.error) << name;
+        EXPECT_NE(box.text.find("\"" + path + "\""), std::string::npos) << name << ": " << box.text;
+        EXPECT_NE(box.text.find(reason), std::string::npos) << name << ": " << box.text;
+        EXPECT_TRUE(ImageTitle.visible) << name;
+        EXPECT_FALSE(ImageMain.visible) << name;
+        EXPECT_EQ(GameState.mode, mode) << name;
+        EXPECT_EQ(GameState.stageStock, stock) << name;
+        EXPECT_EQ(GameState.stageTotal, total) << name;
+        EXPECT_EQ(GameState.hintX, hintX) << name;
+        EXPECT_EQ(GameState.stageImage.pixels, image.pixels) << name;
+        EXPECT_EQ(GameState.thumbSheet.pixels, thumbs.pixels) << name;
+    }
+
+    // Opens `path` through the title menu: no box, play with the file's stages.
+    void ExpectOpened(const std::string& path, const std::string& name) {
+        const std::size_t boxes = platform.boxes.size();
+        platform.QueueOpenAnswer(path);
+        DispatchMouseDown(MouseButton::Left, 300, 244);
+        EXPECT_EQ(platform.boxes.size(), boxes) << name << ": " << platform.boxes.back().text;
+        EXPECT_EQ(GameState.mode, ModePlay) << name;
+        Surface file;
+        LoadBitmapFile(file, path);
+        EXPECT_EQ(GameState.stageImage.pixels, file.pixels) << name;
+        // Back to the title screen, hovering on the open item, for the next file.
+        PressMenu(MouseButton::Left, 200, 350);
+        DispatchMouseMove(300, 133 + 33 * 3 + 12);
     }
 
     Bytes good;  // the 24-bit stage file the game has loaded
@@ -120,43 +176,23 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
         {"rle past the last row", Bitmap8(1, 2, RleRows(72, {0, 1})), "last row"},
         {"rle without an end", Bitmap8(1, 2, RleRows(10, {})), "end"},
         {"rle jump outside", Bitmap8(1, 2, RleRows(2, {0, 2, 40, 0, 0, 1})), "outside"},
+        {"rle far past its row", Bitmap8(1, 2, RleRows(2, {255, 1, 255, 1, 255, 1, 0, 1})),
+         "past the end of stored row 2"},
         {"rle stretch cut short", Bitmap8(1, 2, RleRows(2, {0, 30, 1, 1})), "ends inside"},
         {"rle colour beyond the palette", Bitmap8(1, 2, RleRows(2, {5, 7, 0, 1})), "palette"},
     };
 
-    const auto stock = GameState.stageStock;
-    const auto total = GameState.stageTotal;
-    const auto hintX = GameState.hintX;
-    const Surface image = GameState.stageImage;
-    const Surface thumbs = GameState.thumbSheet;
     GameState.mode = ModeEditBuild;  // a mode the open item would change
     for (const Case& c : cases) {
         const std::string path = tempDir + "/" + c.name + ".bmp";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                    static_cast<std::streamsize>(c.bytes.size()));
-        const std::size_t boxes = platform.boxes.size();
-        platform.QueueOpenAnswer(path);
-        DispatchMouseDown(MouseButton::Left, 300, 244);
-        ASSERT_EQ(platform.boxes.size(), boxes + 1) << c.name << " was opened";
-        const HeadlessPlatform::Box& box = platform.boxes.back();
-        EXPECT_TRUE(box.error) << c.name;
-        EXPECT_NE(box.text.find("\"" + path + "\""), std::string::npos) << c.name << ": " << box.text;
-        EXPECT_NE(box.text.find(c.reason), std::string::npos) << c.name << ": " << box.text;
-        EXPECT_TRUE(ImageTitle.visible) << c.name;
-        EXPECT_FALSE(ImageMain.visible) << c.name;
-        EXPECT_EQ(GameState.mode, ModeEditBuild) << c.name;
-        EXPECT_EQ(GameState.stageStock, stock) << c.name;
-        EXPECT_EQ(GameState.stageTotal, total) << c.name;
-        EXPECT_EQ(GameState.hintX, hintX) << c.name;
-        EXPECT_EQ(GameState.stageImage.pixels, image.pixels) << c.name;
-        EXPECT_EQ(GameState.thumbSheet.pixels, thumbs.pixels) << c.name;
+        WriteBytes(path, c.bytes);
+        ExpectRefused(path, c.reason, c.name);
     }
+    EXPECT_EQ(GameState.mode, ModeEditBuild);
 
-    // The same menu still opens a good file: an RLE8 picture whose pixels are all 1.
+    // The same menu still opens a good file: an RLE8 picture with one of every piece.
     const std::string path = tempDir + "/rle.bmp";
-    const Bytes rle = Bitmap8(1, 2, RleRows(71, {0, 1}));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rle.data()),
-                                                static_cast<std::streamsize>(rle.size()));
+    WriteBytes(path, Bitmap8(1, 2, RleStages()));
     platform.QueueOpenAnswer(path);
     const std::size_t boxes = platform.boxes.size();
     DispatchMouseDown(MouseButton::Left, 300, 244);
@@ -164,6 +200,91 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
     EXPECT_EQ(GameState.mode, ModePlay);
     EXPECT_EQ(GameState.stageStock[0][0], 1);
     EXPECT_EQ(GameState.stageTotal[0], 19);
+}
+
+// Opening must not wait on a named pipe nobody writes, nor read a device that
+// never ends: anything but a regular file is refused before it is read.
+TEST_F(OpenRefusalTest, SpecialFilesAreRefusedWithoutWaiting) {
+    const LonelyFifo fifo(tempDir + "/pipe.bmp");
+    std::filesystem::create_directory(tempDir + "/folder.bmp");
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named pipe", fifo.Path(), "not a regular file (it is a named pipe)"},
+        {"endless device", "/dev/zero", "not a regular file (it is a device)"},
+        {"folder", tempDir + "/folder.bmp", "not a regular file (it is a folder)"},
+    };
+    for (const Case& c : cases) ExpectRefused(c.path, c.reason, c.name);
+}
+
+// The art files and other pictures are valid bitmaps but no stage files: each value the
+// stage columns cannot hold is named, and a picture without a single stage is refused.
+TEST_F(OpenRefusalTest, PicturesThatCannotBeStagesAreRefused) {
+    for (const char* art : {"レイアウト", "ブロック", "空ブロック", "雑用", "数字", "クリア", "タイトル"}) {
+        const std::string path = std::string(KVADREL_SOURCE_DIR) + "/bmp/" + art + ".bmp";
+        ExpectRefused(path, "is not a stage file", art);
+    }
+
+    Surface stages;
+    LoadBitmapFile(stages, tempDir + "/stages.bmp");  // stage 1 gives 3 pieces, 2 hint steps
+    const auto with = [&](std::int32_t x, std::int32_t y, COLORREF v) {
+        Surface s = stages;
+        WritePixel(s, x, y, v);
+        return s;
+    };
+    Surface photo = CreateSurface(64, 80);
+    std::uint32_t seed = 12345;
+    for (COLORREF& p : photo.pixels) p = (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF;
+    const struct {
+        const char* name;
+        Surface picture;
+        const char* reason;
+    } cases[] = {
+        {"photograph", photo, "is no row of walls"},
+        {"all black", CreateSurface(30, 71), "none of its thirty stages gives a piece"},
+        {"wall bit 0", with(4, 12, 0x7FF9), "stage 5 has wall row 13 = 32761"},
+        {"wall bit 15", with(0, 0, 0x8000), "stage 1 has wall row 1 = 32768"},
+        {"blue wall", with(29, 3, 0x010000), "stage 30 has wall row 4"},
+        {"stock 41", with(1, 13 + 18, 41), "stage 2 gives 41 of piece 18"},
+        {"hint piece 19", with(0, 32, 19 + 32 * 4 + 1024 * 2), "stage 1 has hint row 1"},
+        {"hint gx 1", with(0, 33, 18 + 32 * 1 + 1024 * 8), "hint row 2"},
+        {"hint gx 14", with(0, 32, 18 + 32 * 14 + 1024 * 2), "hint row 1"},
+        {"hint gy 1", with(0, 32, 18 + 32 * 4 + 1024 * 1), "hint row 1"},
+        {"hint gy 15", with(0, 32, 18 + 32 * 4 + 1024 * 15), "hint row 1"},
+        {"hint above bit 14", with(0, 32, 0x8000 + 18 + 32 * 4 + 1024 * 2), "hint row 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = tempDir + "/" + c.name + ".bmp";
+        SaveBitmapFile(c.picture, path);
+        ExpectRefused(path, c.reason, c.name);
+    }
+}
+
+// What the game and its tools write opens: the shipped stage file, empty slots, the
+// largest values of every row, rows after the hint list and pixels outside the stage
+// columns, which the game never reads.
+TEST_F(OpenRefusalTest, EveryValueAStageCanHoldOpens) {
+    ExpectOpened(std::string(KVADREL_SOURCE_DIR) + "/bmp/面データ.bmp", "the shipped stage file");
+
+    Surface edge = CreateSurface(40, 90);
+    for (COLORREF& p : edge.pixels) p = 0xFFFFFF;  // outside the stage columns
+    for (std::int32_t s = 0; s < 30; ++s)
+        for (std::int32_t y = 0; y < 71; ++y) WritePixel(edge, s, y, 0);
+    for (std::int32_t r = 0; r < 13; ++r) WritePixel(edge, 3, r, 0x7FF8);
+    WritePixel(edge, 3, 13 + 18, 40);
+    WritePixel(edge, 3, 13, 1);
+    WritePixel(edge, 3, 32, 18 + 32 * 13 + 1024 * 14);
+    WritePixel(edge, 3, 33, 0 + 32 * 2 + 1024 * 2);
+    WritePixel(edge, 3, 34, 0x7C1F);  // gx 0: the list ends here, whatever the row holds
+    WritePixel(edge, 3, 35, 0xFFFFFF);
+    const std::string path = tempDir + "/edge.bmp";
+    SaveBitmapFile(edge, path);
+    ExpectOpened(path, "largest values");
+    EXPECT_EQ(GameState.stageTotal[3], 41);
+    EXPECT_EQ(GameState.stageTotal[0], 0);
 }
 
 }  // namespace

@@ -9,14 +9,10 @@
 
 namespace {
 
-class PlatformTest : public GameTest {
+class PlatformTest : public TwoStageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        StageData a, b;
-        a.stock[18] = 1;
-        b.stock[17] = 2;
-        LoadStages({a, b});
+        TwoStageTest::SetUp();
         HidePane(ImageTitle);  // the game screen, as after start-up
     }
     void ShowTitleScreen() { DispatchMouseDown(MouseButton::Left, 380 + 215, 360); }

@@ -68,31 +68,41 @@ TEST_F(PlayTest, PlacingTheLastPieceOfAKindEmptiesTheHand) {
     EXPECT_TRUE(FieldInvariantsHold());
 }
 
+// One session, a row per step: the hand before, the press, and what it leads to.
 TEST_F(PlayTest, HandPressesFollowTheButtonAndHandTable) {
-    PickFromMenu(18);
-    PressCell(MouseButton::Left, 2, 2);
-    PressCell(MouseButton::Middle, 2, 2);  // middle: nothing
-    EXPECT_EQ(GameState.handEmpty, 0);
-    PressCell(MouseButton::Right, 9, 9);  // right while holding: drop
-    EXPECT_EQ(GameState.handEmpty, 1);
-    EXPECT_EQ(GameState.placedCount, 1);
-    PressCell(MouseButton::Right, 3, 3);  // right on a piece, empty hand: back to stock
-    EXPECT_EQ(GameState.handEmpty, 1);
-    EXPECT_EQ(GameState.placedCount, 0);
-    EXPECT_EQ(GameState.stock[18], 2);
-    PickFromMenu(18);
-    PressCell(MouseButton::Left, 4, 2);
-    PressCell(MouseButton::Right, 9, 9);
-    PressCell(MouseButton::Left, 5, 3);  // left on a piece, empty hand: pick up
-    EXPECT_EQ(GameState.handEmpty, 0);
-    EXPECT_EQ(GameState.heldPiece, 18);
-    EXPECT_EQ(GameState.placedCount, 0);
-    EXPECT_TRUE(FieldInvariantsHold());
+    struct Step {
+        const char* what;
+        bool pickO;  // take an O from the menu first
+        MouseButton button;
+        std::int32_t gx, gy;
+        std::int32_t handEmpty, placed, stockO;
+    };
+    const Step steps[] = {
+        {"left while holding: place", true, MouseButton::Left, 2, 2, 0, 1, 1},
+        {"middle: nothing", false, MouseButton::Middle, 2, 2, 0, 1, 1},
+        {"right while holding: drop", false, MouseButton::Right, 9, 9, 1, 1, 1},
+        {"right on a piece, empty hand: back to stock", false, MouseButton::Right, 3, 3, 1, 0, 2},
+        {"left while holding: place again", true, MouseButton::Left, 4, 2, 0, 1, 1},
+        {"right on an empty cell while holding: drop", false, MouseButton::Right, 9, 9, 1, 1, 1},
+        {"left on a piece, empty hand: pick up", false, MouseButton::Left, 5, 3, 0, 0, 2},
+        {"right on an empty cell while holding: drop", false, MouseButton::Right, 9, 9, 1, 0, 2},
+        {"right on an empty cell, empty hand: nothing", false, MouseButton::Right, 9, 9, 1, 0, 2},
+        {"left on an empty cell, empty hand: nothing", false, MouseButton::Left, 9, 9, 1, 0, 2},
+    };
+    for (const Step& s : steps) {
+        if (s.pickO) PickFromMenu(18);
+        PressCell(s.button, s.gx, s.gy);
+        EXPECT_EQ(GameState.handEmpty, s.handEmpty) << s.what;
+        EXPECT_EQ(GameState.placedCount, s.placed) << s.what;
+        EXPECT_EQ(GameState.stock[18], s.stockO) << s.what;
+        EXPECT_EQ(GameState.heldPiece, 18) << s.what;
+        EXPECT_TRUE(FieldInvariantsHold()) << s.what;
+    }
 }
 
 TEST_F(PlayTest, HintsReplayTheRecordedSolutionWithoutClearing) {
     EXPECT_EQ(GameState.hintsLeft, 2);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 190), 0x800000u + 2);
+    EXPECT_TRUE(CounterShows(kHintCounter, 2));
     PressMenu(MouseButton::Middle, 200, 200);  // the hint takes the left button only
     EXPECT_EQ(GameState.hintsLeft, 2);
     PressMenu(MouseButton::Left, 172, 168);
@@ -102,20 +112,20 @@ TEST_F(PlayTest, HintsReplayTheRecordedSolutionWithoutClearing) {
     EXPECT_EQ(GameState.cellPiece[4][2], 19);
     EXPECT_EQ(GameState.placedCount, 2);
     EXPECT_EQ(GameState.currentStage, 0) << "a hint never clears the stage";
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 190), 0x800000u + 0);
+    EXPECT_TRUE(CounterShows(kHintCounter, 0));
     // Lifting a piece and placing it by hand clears it.
     PressCell(MouseButton::Left, 2, 2);
     EXPECT_EQ(GameState.hintsLeft, 0);
     PressCell(MouseButton::Left, 2, 2);
     EXPECT_EQ(GameState.currentStage, 1);
-    EXPECT_EQ(platform.presentCount > 50, true);
+    EXPECT_GT(platform.presentCount, 50) << "the clear animation presents each of its fifty frames";
 }
 
 TEST_F(PlayTest, AHandPlacementEndsTheHints) {
     PickFromMenu(18);
     PressCell(MouseButton::Left, 2, 2);
     EXPECT_EQ(GameState.hintsLeft, 0);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 190), 0x800000u + 0);
+    EXPECT_TRUE(CounterShows(kHintCounter, 0));
     PressMenu(MouseButton::Left, 200, 200);
     EXPECT_EQ(GameState.placedCount, 1);
     PressMenu(MouseButton::Left, 200, 260);  // reset brings them back
@@ -123,20 +133,58 @@ TEST_F(PlayTest, AHandPlacementEndsTheHints) {
     EXPECT_EQ(GameState.placedCount, 0);
 }
 
-TEST_F(PlayTest, AStepThatDoesNotFitIsUsedUp) {
+TEST_F(PlayTest, AStepThatCannotBePlacedIsUsedUp) {
+    // Each first step below cannot be placed; the second one can. Stock: two O (18).
+    struct Case {
+        const char* what;
+        StageData::Step step;
+        std::int32_t heldAfter;  // the hand takes the step's piece when it is one
+    } cases[] = {
+        {"on a wall", {18, 7, 7}, 18},
+        {"a piece the stock lacks", {17, 3, 2}, 17},
+        {"a piece outside the catalogue", {19, 2, 2}, 18},
+        {"an anchor outside the grids", {18, 15, 2}, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageData bad = TwoSquares();
+        bad.hints = {c.step, {18, 2, 2}};
+        LoadStages({bad});
+        PickFromMenu(18);
+        const auto stockBefore = GameState.stock;
+        const Surface fieldBefore = GameState.workField;
+        PressMenu(MouseButton::Left, 200, 200);
+        EXPECT_EQ(GameState.hintsLeft, 1);
+        EXPECT_EQ(GameState.placedCount, 0);
+        EXPECT_EQ(GameState.stock, stockBefore);
+        EXPECT_TRUE(GameState.workField.pixels == fieldBefore.pixels);
+        EXPECT_EQ(GameState.heldPiece, c.heldAfter);
+        EXPECT_TRUE(CounterShows(kHintCounter, 2)) << "counter not redrawn";
+        EXPECT_TRUE(FieldInvariantsHold());
+        PressMenu(MouseButton::Left, 200, 200);  // the next step plays as usual
+        EXPECT_EQ(GameState.cellPiece[2][2], 19);
+        EXPECT_EQ(GameState.stock[18], 1);
+        EXPECT_TRUE(CounterShows(kHintCounter, 0));
+    }
+}
+
+TEST_F(PlayTest, AStepWithoutStockLeavesTheStageToBeFinishedByHand) {
+    // A hand-built stage whose step is an I it does not give: were the I placed, one O
+    // by hand would reach the piece count and clear the stage with an O still in stock.
     StageData bad = TwoSquares();
-    bad.hints = {{18, 7, 7}, {17, 3, 2}, {18, 2, 3}};  // on a wall; piece without stock still placed
-    LoadStages({bad});
-    PickFromMenu(18);
+    bad.walls[0] = "......######";
+    bad.walls[1] = "......######";
+    bad.hints = {{17, 3, 2}};
+    LoadStages({bad, bad});
     PressMenu(MouseButton::Left, 200, 200);
-    EXPECT_EQ(GameState.hintsLeft, 2);
+    EXPECT_EQ(GameState.stock[17], 0);
     EXPECT_EQ(GameState.placedCount, 0);
-    EXPECT_EQ(GameState.heldPiece, 18) << "the used-up step's piece is in hand";
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 190), 0x800000u + 3) << "counter not redrawn";
-    PressMenu(MouseButton::Left, 200, 200);
-    EXPECT_EQ(GameState.cellPiece[2][2], 18) << "a step is placed without a stock test";
-    EXPECT_EQ(GameState.stock[17], -1);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 220 + 5, 66 + 5), 0x800000u + 0) << "negative stock shows 00";
+    PickFromMenu(18);
+    PressCell(MouseButton::Left, 6, 2);
+    EXPECT_EQ(GameState.currentStage, 0) << "an O is still in stock";
+    EXPECT_TRUE(FieldInvariantsHold());
+    PressCell(MouseButton::Left, 2, 2);
+    EXPECT_EQ(GameState.currentStage, 1);
 }
 
 TEST_F(PlayTest, ClearingTheLastStageWrapsToTheFirst) {

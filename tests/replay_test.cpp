@@ -1,5 +1,6 @@
 // kvadrel --replay: the event lines, the shots and how a replay ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +10,9 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "app/replay.h"
+#include "draw/bmp_file.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -67,8 +68,25 @@ TEST(ReplayLineTest, ReadsEveryKindOfLine) {
     }
 }
 
+TEST(ReplayLineTest, RefusesALineWithANulByte) {
+    using namespace std::string_literals;
+    // The file system would see only the part before the NUL: another file than the line names.
+    for (const std::string& line : {"save saved.bmp\0.txt"s, "open a\0"s, "move 1 2\0"s, "move 1\0 2"s,
+                                    "press left 1 2\0"s, "# comment\0"s, "\0"s}) {
+        std::optional<ReplayEvent> e;
+        EXPECT_FALSE(ParseReplayLine(line, e)) << line.substr(0, line.find('\0'));
+        EXPECT_FALSE(e.has_value());
+    }
+}
+
 // The block menu lies at (380, 0); its title button is at (192..239, 336..383) of it.
 constexpr const char* kTitleButton = "press left 595 360\n";
+
+// The pointer onto title menu item i (1 play .. 5 quit) and a press there.
+std::string TitleItem(int i) {
+    const std::string at = "300 " + std::to_string(145 + 33 * i);
+    return "move " + at + "\npress left " + at + "\n";
+}
 
 class ReplayTest : public GameTest {
 protected:
@@ -91,9 +109,10 @@ protected:
         GameTest::TearDown();
     }
 
-    int Replay(const std::string& events) {
+    int Replay(const std::string& events) { return RunReplayText(events, tempDir + "/shots"); }
+    int RunReplayText(const std::string& events, const std::string& shotsDir) {
         std::ofstream(tempDir + "/events.txt", std::ios::binary) << events;
-        return RunReplay(tempDir + "/events.txt", tempDir + "/shots");
+        return RunReplay(tempDir + "/events.txt", shotsDir);
     }
     std::vector<std::string> ShotNames() const {
         std::vector<std::string> names;
@@ -129,9 +148,9 @@ TEST_F(ReplayTest, ShotAfterStartUpAndAfterEveryPointerEvent) {
     const Surface start = Shot(0);
     ASSERT_EQ(start.width, 639);
     ASSERT_EQ(start.height, 390);
-    EXPECT_EQ(ReadPixel(start, 370, 10), 0u) << "the strip between field and panel is black";
-    EXPECT_EQ(ReadPixel(start, 638, 10), 0u);
-    EXPECT_EQ(ReadPixel(start, 500, 386), 0u);
+    // The strip between field and panel, right of the panel, under the panel.
+    for (auto [x, y] : {std::pair{370, 10}, std::pair{638, 10}, std::pair{500, 386}})
+        EXPECT_EQ(ReadPixel(start, x, y), 0u) << "uncovered client area is black at " << x << ", " << y;
     EXPECT_EQ(ReadPixel(start, 400, 10), ReadPixel(layout, 400, 10)) << "the panel at its place";
 
     const Surface titleShown = Shot(2);
@@ -154,6 +173,54 @@ TEST_F(ReplayTest, ABadLineStopsBeforeAnyShot) {
     EXPECT_TRUE(ShotNames().empty());
 }
 
+TEST_F(ReplayTest, APathWithANulByteIsABadLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay(std::string(kTitleButton) + "save " + tempDir + "/saved.bmp" + std::string(1, '\0') +
+                     "anything\nmove 300 270\npress left 300 270\n"),
+              2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("events.txt:2: not an event: save " + tempDir + "/saved.bmp\\0anything"), std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(tempDir + "/saved.bmp"));
+    EXPECT_TRUE(ShotNames().empty());
+}
+
+TEST_F(ReplayTest, WithoutAShotsFolderTheEventsRunAndNothingIsWritten) {
+    const std::string selectButton = "press left 595 310\n";
+    EXPECT_EQ(RunReplayText(selectButton + "dblclick 130 100\n", ""), 0);
+    EXPECT_EQ(GameState.mode, ModePlay);
+    EXPECT_EQ(GameState.currentStage, 8);
+    EXPECT_FALSE(std::filesystem::exists(tempDir + "/shots"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempDir), {}), 2) << "bmp/ and the events";
+}
+
+TEST_F(ReplayTest, ShotsReplaceOlderFilesAndRefuseWhatIsNoFile) {
+    // A longer file from an earlier replay is cut to the new shot's size.
+    std::filesystem::create_directories(tempDir + "/shots");
+    std::ofstream(tempDir + "/shots/0000.bmp", std::ios::binary) << std::string(2'000'000, 'x');
+    ASSERT_EQ(Replay("move 1 2\n"), 0);
+    EXPECT_EQ(std::filesystem::file_size(tempDir + "/shots/0000.bmp"), 54u + 640u * 3 * 390);
+    EXPECT_NO_THROW(Shot(0));
+    // Written like a saved file, byte for byte.
+    SaveBitmapFile(Shot(1), tempDir + "/saved.bmp");
+    std::ifstream a(tempDir + "/shots/0001.bmp", std::ios::binary), b(tempDir + "/saved.bmp", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+
+    // A FIFO in a shot's place is refused at once rather than waited on; so is a folder.
+    std::filesystem::remove(tempDir + "/shots/0001.bmp");
+    ASSERT_EQ(::mkfifo((tempDir + "/shots/0001.bmp").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n"), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("0001.bmp\": it is not a regular file"), std::string::npos) << err;
+    std::filesystem::remove(tempDir + "/shots/0001.bmp");
+    std::filesystem::create_directories(tempDir + "/shots/0001.bmp");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay("move 1 2\n"), 1);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("0001.bmp\": it is a folder"), std::string::npos) << err;
+}
+
 TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
     std::filesystem::remove(tempDir + "/" + art::kTitle);
     testing::internal::CaptureStderr();
@@ -164,7 +231,7 @@ TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
 }
 
 TEST_F(ReplayTest, TheQuitItemEndsTheReplay) {
-    EXPECT_EQ(Replay(std::string(kTitleButton) + "move 300 310\npress left 300 310\nmove 10 10\n"), 0);
+    EXPECT_EQ(Replay(kTitleButton + TitleItem(5) + "move 10 10\n"), 0);
     EXPECT_TRUE(QuitRequested());
     EXPECT_EQ(ShotNames(), (std::vector<std::string>{"0000.bmp", "0001.bmp", "0002.bmp"}));
 }
@@ -187,13 +254,12 @@ TEST_F(ReplayTest, DialogLinesAnswerTheNextDialogs) {
     other.stock[5] = 3;
     SaveBitmapFile(MakeStageImage({other}), tempDir + "/other stages.bmp");
     const std::string saved = tempDir + "/saved ステージ.bmp";
-    const std::string openItem = "move 300 240\npress left 300 240\n";
-    const std::string saveItem = "move 300 270\npress left 300 270\n";
+    const std::string openItem = TitleItem(3), saveItem = TitleItem(4);
 
     ASSERT_EQ(Replay(std::string(kTitleButton) + "save " + saved + "\n" + saveItem +  // written
-                     saveItem +                                                     // nothing queued: cancelled
-                     "open cancel\n" + openItem +                                   // the title stays
-                     "open " + tempDir + "/other stages.bmp\n" + openItem),         // loaded, play
+                     saveItem +                                                       // nothing queued: cancelled
+                     "open cancel\n" + openItem +                                     // the title stays
+                     "open " + tempDir + "/other stages.bmp\n" + openItem),           // loaded, play
               0);
     Surface written;
     ASSERT_NO_THROW(LoadBitmapFile(written, saved));

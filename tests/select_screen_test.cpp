@@ -57,8 +57,8 @@ TEST_F(SelectTest, PressChoosesAStageAndShowsItsCountersUntilLeaving) {
     PressMain(MouseButton::Left, 330, 300);  // cell (5, 4)
     EXPECT_EQ(GameState.currentStage, 29);
     EXPECT_EQ(GameState.hintsLeft, 2);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 225, 190), 0x800000u + 2);
-    EXPECT_EQ(ReadPixel(ImageBlockMenu, 86 + 50, 48 * 2 + 20), 0x800000u + 30);  // piece 10 stock 30
+    EXPECT_TRUE(CounterShows(kHintCounter, 2));
+    EXPECT_TRUE(CounterShows(10, 30));
     EXPECT_TRUE(GameState.stock == stockInPlay) << "the stage in progress is untouched";
     PressMain(MouseButton::Right, 30, 30);
     PressMain(MouseButton::Middle, 30, 30);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "author/first_cell_search.h"
+#include "tests/support/first_cell_search.h"
 
 #include <algorithm>
 #include <bit>
@@ -92,7 +92,7 @@ TEST(SolverTest, CountsTilingsThatCanBeCountedByHand) {
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.tilings, c.tilings);
         EXPECT_EQ(result.verdict, c.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
-        // The search the committed stages were ordered by counts the same.
+        // The plain reference search counts the same.
         EXPECT_EQ(SolveFirstFreeCell(free, c.stock, 100).tilings, c.tilings);
         ASSERT_EQ(result.found.size(), static_cast<std::size_t>(c.tilings));
         for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free));

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "author/first_cell_search.h"
+#include "author/grade.h"
 #include "author/stage_values.h"
 #include "core/game_state.h"
 #include "draw/bmp_file.h"
 #include "draw/panes.h"
 #include "stages/stage_file.h"
-#include "stages/stage_image.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -140,7 +139,7 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     {
         StageColumn c = FourOs();
         SetColumnHints(c, {{17, 3, 2}, {17, 3, 3}, {17, 3, 4}, {17, 3, 5}});
-        cases.push_back({"hints with pieces the stock lacks", c, false, true, "the stock of piece 17 ends at -4", 1});
+        cases.push_back({"hints with pieces the stock lacks", c, false, true, "step 1 takes piece 17, which the stock has no more of", 1});
     }
 
     {
@@ -192,27 +191,31 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
 }
 
 // The stages the game ships with: all pass, each has exactly one tiling recorded as
-// hints, and they grow harder from the first to the last by the work of the
-// first-free-cell search that kvadrel-stagegen ordered them with.
+// hints, their grade never falls from one stage to the next, and the last five are
+// the hardest, each with many traps.
 TEST(CommittedStagesTest, PassTheCheckAndRiseInDifficulty) {
     ResetGameState();
     CreatePanes();
     LoadStageFile(std::string(KVADREL_SOURCE_DIR) + "/bmp/面データ.bmp");
-    std::int64_t previousNodes = 0;
+    StageValues values{};
+    std::string error;
+    ASSERT_TRUE(ReadStageValues(GameState.stageImage, values, error)) << error;
+    std::int64_t previous = 0, hardestOfTheFirst = 0;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         SCOPED_TRACE("stage " + std::to_string(s + 1));
         const StageCheck check = CheckStage(s);
         EXPECT_FALSE(check.Fault()) << FormatStageCheck(s, check);
         EXPECT_EQ(check.tilings, 1);
         EXPECT_EQ(check.hints, check.pieces);
-        std::int32_t walls[kFieldRows];
-        for (std::int32_t r = 0; r < kFieldRows; ++r)
-            walls[r] = static_cast<std::int32_t>(ReadPixel(GameState.stageImage, s, kWallRow0 + r)) & kWallRowMask;
-        std::array<std::int32_t, kPieceCount> stock{};
-        for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = GameState.stageStock[s][t];
-        const std::int64_t nodes = SolveFirstFreeCell(FreeRowsFromWalls(walls), stock, 2).nodes;
-        EXPECT_GT(nodes, previousNodes);
-        previousNodes = nodes;
+        const StageGrade grade = GradeColumn(values[s]);
+        ASSERT_EQ(grade.tilings, 1);
+        EXPECT_GE(grade.twiceExpected, previous) << FormatStageGrade(grade);
+        previous = grade.twiceExpected;
+        if (s < kStageCount - 5) hardestOfTheFirst = std::max(hardestOfTheFirst, grade.twiceExpected);
+        if (s >= kStageCount - 5) {
+            EXPECT_GT(grade.twiceExpected, hardestOfTheFirst);
+            EXPECT_GE(grade.traps, 10) << FormatStageGrade(grade);
+        }
         if (s == 0) {
             EXPECT_GE(check.pieces, 3);
             EXPECT_LE(check.pieces, 4);

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/art.h"
 #include "draw/bmp_file.h"
 #include "app/form.h"
+#include "app/title_menu.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(oldDir);
+        SetArtCandidates({});
         GameTest::TearDown();
     }
     // The message of the error InitGame ends with, or "" when it starts.
@@ -62,29 +66,125 @@ TEST_F(StartupTest, OpensOnTheFirstStageWithTheTitleHidden) {
 }
 
 TEST_F(StartupTest, TheFirstUnreadableFileIsTheOneReported) {
+    enum How { Remove, Spoil, Pipe };  // a named pipe in its place must not hang the start
     struct Case {
         const char* breakIt;  // file to remove or spoil, relative to the temp dir
-        bool spoil;
+        How how;
         const char* reported;
+        const char* reason;
     } cases[] = {
-        {art::kTitle, false, "タイトル.bmp"},
-        {art::kStages, false, "面データ.bmp"},
-        {art::kBlock, true, "ブロック.bmp"},
-        {"bmp", false, "レイアウト.bmp"},
+        {art::kTitle, Remove, "タイトル.bmp", "No such file"},
+        {art::kStages, Remove, "面データ.bmp", "No such file"},
+        {art::kBlock, Spoil, "ブロック.bmp", "too short"},
+        {"bmp", Remove, "レイアウト.bmp", "cannot find its pictures"},
+        {art::kMisc, Pipe, "雑用.bmp", "not a regular file"},
+        {art::kStages, Pipe, "面データ.bmp", "not a regular file"},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        if (c.spoil) {
+        std::optional<LonelyFifo> fifo;
+        std::filesystem::remove_all(c.breakIt);
+        if (c.how == Spoil) {
             FILE* f = std::fopen(c.breakIt, "w");
             std::fputs("BM but not really", f);
             std::fclose(f);
-        } else {
-            std::filesystem::remove_all(c.breakIt);
+        } else if (c.how == Pipe) {
+            fifo.emplace(c.breakIt);
         }
         const std::string error = StartError();
         EXPECT_NE(error.find(c.reported), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// Started in a folder without the art, the game takes it from the first candidate
+// folder (the installed data folders) whose bmp/ holds it; the current directory's
+// bmp/ still comes first.
+TEST_F(StartupTest, ArtComesFromTheCurrentDirectoryElseTheFirstCandidateHoldingIt) {
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path();
+    const std::string empty = MakeTempDir(), installed = MakeTempDir(), other = MakeTempDir();
+    fs::create_directories(empty + "/bmp");  // a bmp folder without the game's files
+    fs::copy(here / "bmp", installed + "/bmp", fs::copy_options::recursive);
+    fs::copy(here / "bmp", other + "/bmp", fs::copy_options::recursive);
+
+    EXPECT_EQ(FindArtFolder({installed}), std::optional<std::string>(""));
+    fs::rename(here / "bmp", here / "art");
+    EXPECT_EQ(FindArtFolder({empty, "", installed, other}), std::optional<std::string>(installed));
+    EXPECT_EQ(FindArtFolder({empty, "/nonexistent"}), std::nullopt);
+
+    SetArtCandidates({empty, installed, other});
+    ASSERT_EQ(StartError(), "");
+    EXPECT_EQ(GameState.stock[18], 3);
+    EXPECT_EQ(CurrentStageFile(), installed + "/" + art::kStages);
+
+    // A folder with some of the files is the one used: the missing file is named.
+    TearDown();
+    SetUp();
+    fs::remove(installed + "/" + art::kClear);
+    fs::rename(fs::current_path() / "bmp", fs::current_path() / "art");
+    SetArtCandidates({installed, other});
+    const std::string error = StartError();
+    EXPECT_NE(error.find(installed + "/" + art::kClear), std::string::npos) << error;
+
+    for (const std::string& d : {empty, installed, other}) fs::remove_all(d);
+}
+
+TEST_F(StartupTest, WithoutArtAnywhereTheErrorNamesEveryFolderLookedIn) {
+    std::filesystem::remove_all("bmp");
+    SetArtCandidates({"/nonexistent/share/kvadrel", "/usr/share/kvadrel-not-here"});
+    const std::string error = StartError();
+    const std::string here = std::filesystem::current_path().lexically_normal().string();
+    for (const std::string& line :
+         {"  " + here + "/bmp  (the current directory)\n", std::string("  /nonexistent/share/kvadrel/bmp\n"),
+          std::string("  /usr/share/kvadrel-not-here/bmp\n")})
+        EXPECT_NE(error.find(line), std::string::npos) << line << " in: " << error;
+    EXPECT_NE(error.find("install it again"), std::string::npos) << error;
+    EXPECT_EQ(GameState.workField.width, 0) << "nothing is loaded";
+}
+
+// The open and save dialogs start in the folder of the stage file last opened or saved,
+// the bmp folder at first; the save dialog suggests that file's name.
+TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
+    ASSERT_EQ(StartError(), "");
+    const std::string bmp = (std::filesystem::current_path() / "bmp").lexically_normal().string();
+    const auto title = [&](std::int32_t item) {
+        PressMenu(MouseButton::Left, 200, 350);
+        DispatchMouseMove(300, 133 + 33 * item + 12);
+        DispatchMouseDown(MouseButton::Left, 300, 133 + 33 * item + 12);
+    };
+    title(3);  // cancelled
+    EXPECT_EQ(platform.lastOpenStart.folder, bmp);
+    EXPECT_EQ(platform.lastOpenStart.fileName, "");
+    title(4);
+    EXPECT_EQ(platform.lastSaveStart.folder, bmp);
+    EXPECT_EQ(platform.lastSaveStart.fileName, "面データ.bmp");
+
+    const std::string mine = tempDir + "/mine";
+    std::filesystem::create_directories(mine);
+    platform.QueueSaveAnswer(mine + "/my stages.bmp");
+    title(4);
+    ASSERT_TRUE(std::filesystem::exists(mine + "/my stages.bmp"));
+    title(3);
+    EXPECT_EQ(platform.lastOpenStart.folder, mine);
+    title(4);
+    EXPECT_EQ(platform.lastSaveStart.folder, mine);
+    EXPECT_EQ(platform.lastSaveStart.fileName, "my stages.bmp");
+
+    // A refused file moves nothing; an opened one, given relative, moves both dialogs.
+    platform.QueueOpenAnswer(std::string(art::kTitle));
+    title(3);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    title(4);
+    EXPECT_EQ(platform.lastSaveStart.folder, mine);
+    platform.QueueOpenAnswer(std::string(art::kStages));
+    title(3);
+    EXPECT_EQ(platform.boxes.size(), 1u);
+    title(3);
+    EXPECT_EQ(platform.lastOpenStart.folder, bmp);
+    title(4);
+    EXPECT_EQ(platform.lastSaveStart.fileName, "面データ.bmp");
 }
 
 }  // namespace

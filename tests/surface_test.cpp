@@ -93,34 +93,32 @@ TEST(SurfaceTest, FillBoxPaintsThePlainColourWhateverTheCopyMode) {
     }
 }
 
-TEST(SurfaceTest, SrcInvertTwiceRestoresTheDestination) {
-    Surface dst = Pattern(40, 30, 4);
-    const Surface sprite = Pattern(20, 10, 5);
-    const Surface before = dst;
-    SetCopyMode(dst, SRCINVERT);
-    CopyRegion(dst, Rect{7, 9, 27, 19}, sprite, Rect{0, 0, 20, 10});
-    EXPECT_FALSE(SamePixels(dst, before));
-    CopyRegion(dst, Rect{7, 9, 27, 19}, sprite, Rect{0, 0, 20, 10});
-    EXPECT_TRUE(SamePixels(dst, before));
-}
+struct ModeCase {
+    CopyMode mode;
+    COLORREF destination, source;
+    COLORREF once, twice;  // the destination after one copy, and after the same copy again
+};
 
-TEST(SurfaceTest, SrcPaintOfBlackChangesNothing) {
-    Surface dst = Pattern(30, 20, 6);
-    const Surface black = CreateSurface(30, 20);
-    const Surface before = dst;
-    SetCopyMode(dst, SRCPAINT);
-    CopyRegion(dst, Rect{0, 0, 30, 20}, black, Rect{0, 0, 30, 20});
-    EXPECT_TRUE(SamePixels(dst, before));
-}
-
-TEST(SurfaceTest, SrcPaintOrsTheColours) {
-    Surface dst = CreateSurface(1, 1);
-    WritePixel(dst, 0, 0, 0x0F00F0);
-    Surface src = CreateSurface(1, 1);
-    WritePixel(src, 0, 0, 0x0000FF);
-    SetCopyMode(dst, SRCPAINT);
-    CopyRegion(dst, Rect{0, 0, 1, 1}, src, Rect{0, 0, 1, 1});
-    EXPECT_EQ(ReadPixel(dst, 0, 0), 0x0F00FFu);
+TEST(SurfaceTest, EachCopyModeCombinesSourceAndDestination) {
+    const ModeCase cases[] = {
+        {SRCCOPY, 0x0F00F0, 0x0000FF, 0x0000FF, 0x0000FF},
+        {SRCINVERT, 0x0F00F0, 0x0000FF, 0x0F000F, 0x0F00F0},  // twice restores: the ghost's erase
+        {SRCPAINT, 0x0F00F0, 0x0000FF, 0x0F00FF, 0x0F00FF},
+        {SRCPAINT, 0x123456, 0x000000, 0x123456, 0x123456},  // black paints nothing: the banner's edges
+        {SRCINVERT, 0xFFFFFF, 0xFFFFFF, 0x000000, 0xFFFFFF},
+    };
+    for (const ModeCase& c : cases) {
+        Surface dst = CreateSurface(3, 2);
+        FillBox(dst, Rect{0, 0, 3, 2}, c.destination);
+        Surface src = CreateSurface(2, 1);
+        FillBox(src, Rect{0, 0, 2, 1}, c.source);
+        SetCopyMode(dst, c.mode);
+        CopyRegion(dst, Rect{1, 1, 3, 2}, src, Rect{0, 0, 2, 1});
+        EXPECT_EQ(ReadPixel(dst, 2, 1), c.once) << "mode " << c.mode << ", " << std::hex << c.destination;
+        EXPECT_EQ(ReadPixel(dst, 0, 1), c.destination) << "outside the rectangle";
+        CopyRegion(dst, Rect{1, 1, 3, 2}, src, Rect{0, 0, 2, 1});
+        EXPECT_EQ(ReadPixel(dst, 1, 1), c.twice) << "mode " << c.mode << ", " << std::hex << c.destination;
+    }
 }
 
 // The thumbnail sheet is copied with a rectangle larger than itself.

@@ -5,14 +5,10 @@
 
 namespace {
 
-class TitleTest : public GameTest {
+class TitleTest : public TwoStageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        StageData a, b;
-        a.stock[18] = 1;
-        b.stock[17] = 2;
-        LoadStages({a, b});
+        TwoStageTest::SetUp();
         PressMenu(MouseButton::Left, 200, 340);  // the title button
     }
 };

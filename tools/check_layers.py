@@ -66,7 +66,9 @@ def main() -> int:
         if a < b and (b, a) in edges:
             faults.append(f"folders {a}/ and {b}/ include each other")
 
-    listed = set(re.findall(r"[a-z_]+/[a-z_0-9]+\.cpp", (root / "cmake/sources.cmake").read_text()))
+    listed = set(re.findall(r"[a-z_/]+/[a-z_0-9]+\.cpp", (root / "cmake/sources.cmake").read_text()))
+    for path in sorted((root / "tools/kvadrel_stages").glob("*.cpp")):
+        graph.setdefault(f"tools/kvadrel_stages/{path.name}", [])
     for name in graph:
         if name.endswith(".cpp") and name not in listed:
             faults.append(f"{name}: not listed in cmake/sources.cmake")

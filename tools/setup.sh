@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
 # One-step set-up for a fresh Debian 12 machine.
-#   tools/setup.sh play   install what is missing, build, start the game
-#   tools/setup.sh test   install what is missing, build, run the whole test suite
+#   tools/setup.sh play   install only what the game needs, build only the game, start it
+#   tools/setup.sh test   install everything, build, run the whole test suite
 #                         (plain, then under AddressSanitizer + UBSan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
+# What building and playing the game needs, and nothing more.
+PLAY_PACKAGES=(
+  cmake g++ make                       # build
+  libsdl2-dev                          # the window
+  zenity                               # file dialogs
+)
+# Everything the tests, the tools and the other builds need on top.
 PACKAGES=(
   cmake g++ make pkg-config python3   # build
   libsdl2-dev                          # the window
+  libpng-dev                           # the icon converter (install step)
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
+  xfonts-base                          # the X core fonts SDL's message box draws with
   zenity                               # file dialogs
-  desktop-file-utils appstream man-db dpkg-dev  # validating the installed files, the package
+  desktop-file-utils appstream man-db dpkg-dev lintian  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
   emscripten chromium                  # the web build and its browser tests
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64  # the Windows build, tested under Wine
 )
 
+case "${1:-}" in
+play) WANTED=("${PLAY_PACKAGES[@]}") ;;
+*) WANTED=("${PACKAGES[@]}") ;;
+esac
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${WANTED[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -43,16 +58,19 @@ build() {  # build DIR [cmake args...]
 
 case "${1:-}" in
 play)
-  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Only the game: no tests, no art or stage generators (FreeType), no stage tool.
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=OFF \
+    -DKVADREL_AUTHOR_TOOLS=OFF >/dev/null
+  cmake --build "$ROOT/build" -j"$JOBS" --target kvadrel
   exec "$ROOT/build/kvadrel"
   ;;
 test)
   # Playwright drives Debian's chromium in the web tests; it downloads no browser.
   [ -d "$ROOT/tests/scripts/web/node_modules/playwright-core" ] ||
     npm ci --prefix "$ROOT/tests/scripts/web" --no-audit --no-fund
-  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
-  build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON
+  build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON
   (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
   # The libFuzzer targets, built with clang, each run for about a minute.
   bash "$ROOT/tests/fuzz/ci.sh" "$ROOT/build-fuzz"

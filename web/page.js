@@ -1,6 +1,6 @@
 // The page's half of the web version: the three panes as canvases, the pointer events
 // handed to the game one at a time, the modal boxes, the open dialog (a file picker)
-// and the save dialog (a download). app/platform/web_platform.cpp is the other half.
+// and the save dialog (a download). platform/web_platform.cpp is the other half.
 'use strict';
 
 var Module = (function () {
@@ -117,8 +117,9 @@ var Module = (function () {
 
   // The picker opens at once when the browser allows it (the press on the menu item
   // counts as the user's gesture); otherwise the dialog's own file button opens it.
-  function openDialog() {
+  function openDialog(title) {
     const dialog = document.getElementById('open-dialog');
+    document.getElementById('open-title').textContent = title;
     const input = document.getElementById('open-file');
     input.value = '';
     let chosen = null;
@@ -165,14 +166,17 @@ var Module = (function () {
     return name;
   }
 
-  async function saveDialog() {
+  // The name of the stage file last opened or saved is suggested, its stem selected.
+  async function saveDialog(title, suggested) {
     const dialog = document.getElementById('save-dialog');
     const input = document.getElementById('save-name');
-    input.value = 'stages.bmp';
+    document.getElementById('save-title').textContent = title;
+    input.value = suggested || 'stages.bmp';
     input.setCustomValidity('');
     const closed = showModal(dialog);
     input.focus();
-    input.setSelectionRange(0, 'stages'.length);
+    const dot = input.value.lastIndexOf('.');
+    input.setSelectionRange(0, dot > 0 ? dot : input.value.length);
     const answer = await closed;
     return answer === 'save' ? downloadName(input.value) : null;
   }

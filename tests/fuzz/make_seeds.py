@@ -7,6 +7,7 @@ bmp_read: one small picture in every BMP variant the reader knows, and the commi
 stage file. stage_session:
 sessions of events (see fuzz_stage_session.cpp for the input format), on the
 committed stage file and on the fuzzer's own stage set. stage_text: stage texts.
+replay_events: the committed replays of docs/shots and hand-written lines.
 The output is committed; run this again after changing an input format.
 """
 import argparse
@@ -146,6 +147,30 @@ def rle(bits):
     return bitmap(header, pal, bytes(out))
 
 
+def rle_padded(bits):
+    """RLE rows that run on to the end of their padded stored width, as ImageMagick
+    writes RLE8 (here 5 pixels run to 8, in RLE8 and RLE4): the reader drops the extra pixels."""
+    colours = palette_of(PICTURE, 16 if bits == 4 else 256)
+    pal = b"".join(bytes([c[2], c[1], c[0], 0]) for c in colours)
+    out = bytearray()
+    for row in rows_bottom_up(PICTURE):
+        r = [nearest(colours, c) for c in row] + [0, 0, 0]
+        if bits == 8:
+            out += bytes([0, 8]) + bytes(r)  # one stretch of the 8 stored pixels
+        else:
+            out += bytes([0, 8] + [r[i] << 4 | r[i + 1] for i in range(0, 8, 2)])
+        out += b"\0\0"
+    out += b"\0\1"
+    header = info_header(40, W, H, bits, 1 if bits == 8 else 2, len(out), len(colours))
+    return bitmap(header, pal, bytes(out))
+
+
+def rle_refused(marks):
+    """A 30 x 1 RLE8 picture of two colours with the given RLE data: refused."""
+    pal = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    return bitmap(info_header(40, 30, 1, 8, 1, len(marks), 2), pal, bytes(marks))
+
+
 def write(folder, name, data):
     os.makedirs(os.path.join(OUT, folder), exist_ok=True)
     with open(os.path.join(OUT, folder, name), "wb") as f:
@@ -180,6 +205,12 @@ def bmp_seeds():
     write("bmp_read", "pal4-os2.bmp", paletted(4, core=True))
     write("bmp_read", "rle8.bmp", rle(8))
     write("bmp_read", "rle4.bmp", rle(4))
+    write("bmp_read", "rle8-padded-rows.bmp", rle_padded(8))
+    write("bmp_read", "rle4-padded-rows.bmp", rle_padded(4))
+    # 10,200 pixels on a 30-pixel row; one pixel past the padding; a jump to nowhere.
+    write("bmp_read", "rle8-flooded-row.bmp", rle_refused([255, 1] * 40 + [0, 1]))
+    write("bmp_read", "rle8-past-padding.bmp", rle_refused([33, 1, 0, 1]))
+    write("bmp_read", "rle8-still-jump.bmp", rle_refused([30, 1, 0, 2, 0, 0, 0, 1]))
 
 
 # Events of fuzz_stage_session, three bytes each.
@@ -259,6 +290,9 @@ def session_seeds(stage_file):
                        (0, 0, 0xFFFF), (1, 32, 18 | 14 << 5 | 15 << 10), (0, 70, 0x123456)])
     write("stage_session", "odd-values.bin", odd + menu(0) + menu(0) + PLAY + menu(2) + press(300, 250))
     write("stage_session", "too-small.bin", edits(0, 0, []) + PLAY)
+    # Stage 0's first step made an I (17) at a free place; the stage gives no I.
+    write("stage_session", "hint-without-stock.bin",
+          edits(2, 2, [(0, 32, 17 | 9 << 5 | 4 << 10)]) + menu(0) + menu(0) + pick(18) + press_cell(2, 2) + PLAY)
     if stage_file:
         with open(stage_file, "rb") as f:
             data = f.read()
@@ -270,12 +304,14 @@ def session_seeds(stage_file):
         write("stage_session", "committed-clear.bin", raw(data) + solve + menu(0) + SELECT)
     write("stage_session", "pal8-stages.bin", raw(stage_file_8bit(False)) + PLAY + SELECT)
     write("stage_session", "rle8-stages.bin", raw(stage_file_8bit(True)) + PLAY)
+    write("stage_session", "rle8-padded-stages.bin", raw(stage_file_8bit(True, padded=True)) + PLAY)
     write("stage_session", "small-picture.bin", raw(paletted(8)) + PLAY)
 
 
-def stage_file_8bit(compressed):
+def stage_file_8bit(compressed, padded=False):
     """A 30 x 71 stage file of 8 bits per pixel: the palette holds the values. Stage s
-    has a wall in its top left cell, one O piece and one I piece, and their hints."""
+    has a wall in its top left cell, one O piece and one I piece, and their hints.
+    `padded`: RLE rows run on to 32 pixels, as ImageMagick writes them."""
     values = [0, 0x4000, 1, 18 + 32 * 6 + 1024 * 9, 16 + 32 * 3 + 1024 * 4]
     pal = b"".join(bytes([v >> 16 & 255, v >> 8 & 255, v & 255, 0]) for v in values)
     rows = []
@@ -287,7 +323,7 @@ def stage_file_8bit(compressed):
         return bitmap(info_header(40, 30, 71, 8, 0, len(data), len(values)), pal, data)
     data = bytearray()
     for r in reversed(rows):
-        data += bytes([30, r[0], 0, 0])
+        data += bytes([32 if padded else 30, r[0], 0, 0])
     data += b"\0\1"
     return bitmap(info_header(40, 30, 71, 8, 1, len(data), len(values)), pal, bytes(data))
 
@@ -325,6 +361,19 @@ def text_seeds(stage_text):
             write("stage_text", "committed-stages.txt", f.read())
 
 
+def replay_seeds():
+    shots = os.path.join(ROOT, "docs", "shots")
+    for name in sorted(os.listdir(shots)):
+        if name.endswith(".events"):
+            with open(os.path.join(shots, name), "rb") as f:
+                write("replay_events", name, f.read())
+    lines = ("# every kind\nmove 1 2\r\npress left 3 4\npress right -5 6\n  press\tmiddle 7 8\ndblclick 9 10\n"
+             "open /a b/ステージ.bmp\nopen cancel\nsave ./cancel\nsave cancel\nmove 99999999999 1\n")
+    write("replay_events", "lines.events", lines.encode())
+    # A path cut short by a NUL byte would name another file.
+    write("replay_events", "nul-in-path.events", b"save saved.bmp\0anything\nopen x\0\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stage-file", default=os.path.join(ROOT, "bmp", "面データ.bmp"))
@@ -335,6 +384,7 @@ def main():
     bmp_seeds()
     session_seeds(stage_file)
     text_seeds(stage_text)
+    replay_seeds()
     for what, path, found in (("stage file", args.stage_file, stage_file), ("stage text", args.stage_text, stage_text)):
         if found is None:
             print("no", what, "at", path, "- its seeds are left out")

@@ -532,6 +532,8 @@ bool SessionDriver::CheckOpenOutcome(OpenChoice choice, const StageSnapshot& bef
         break;
     default: break;
     }
+    // A valid bitmap whose pixels cannot be stages is refused like a broken file.
+    if (expected && !StageImageFault(*expected).empty()) expected = nullptr;
     if (expected) {
         ++counts.opensLoaded;
         if (newBoxes != 0) Fail("opening a good stage file showed a box: " + platform->boxes.back().text);

@@ -1,6 +1,6 @@
 # The fuzz targets' committed seeds and regression inputs, run once each by every
 # build (without libFuzzer, so also with gcc and in the sanitizer build).
-foreach(name bmp_read stage_text stage_session)
+foreach(name bmp_read stage_text stage_session replay_events)
   set(sources ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_${name}.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
   if(name STREQUAL "stage_session")
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/fuzz/session_driver.cpp ${CMAKE_SOURCE_DIR}/tests/support/game_fixture.cpp)

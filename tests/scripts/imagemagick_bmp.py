@@ -52,6 +52,10 @@ REFUSED = [
     ("bmp3-rgb565", ["-define", "bmp:subtype=RGB565"], "BMP3", (40, 16, 3)),
 ]
 SIZES = [(30, 71), (29, 22)]  # the stage image's size; an odd width with padding at every depth
+# ImageMagick's RLE8 rows run on into the row padding (to the next multiple of 4
+# pixels), which the reader allows and no further: widths leaving every amount of
+# padding, RLE variants only.
+RLE_SIZES = [(31, 9), (32, 5), (257, 3)]
 OUTSIDE = 4294967295
 
 
@@ -141,11 +145,12 @@ def main():
     os.makedirs(scratch, exist_ok=True)
     failures = 0
     checked = 0
-    for w, h in SIZES:
+    rle_variants = [v for v in VARIANTS if v[3][2] == 1]
+    for (w, h), variants in [(size, VARIANTS + REFUSED) for size in SIZES] + [(size, rle_variants) for size in RLE_SIZES]:
         source = os.path.join(scratch, "source-%dx%d.ppm" % (w, h))
         with open(source, "wb") as f:
             f.write(picture(w, h))
-        for variant in VARIANTS + REFUSED:
+        for variant in variants:
             name, options, fmt, expected = variant[:4]
             channels = variant[4] if len(variant) > 4 else None
             path = os.path.join(scratch, "%s-%dx%d.bmp" % (name, w, h))

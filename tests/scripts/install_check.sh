@@ -4,11 +4,14 @@
 #       cmake --install into a scratch prefix (with a space in it); every file in
 #       place, the validators pass, both manual pages render and cover every command
 #       and option of the programs' --help, the installed kvadrel-stages checks the
-#       installed stage file, and the game started as the desktop entry says (Exec=
-#       in Path=) shows its first screen under Xvfb.
+#       installed stage file, the game started as the desktop entry says (Exec=
+#       in Path=) shows its first screen under Xvfb, and started from a folder
+#       without bmp/ it finds the installed art (and without any art names every
+#       folder it looked in).
 #   package BUILD_DIR GAME_BUILT(0|1)
 #       cpack -G DEB: the control fields (runtime libraries, zenity recommended), the
-#       paths inside the package, and its desktop entry naming /usr.
+#       paths inside the package (the game in /usr/games), its desktop entry naming
+#       /usr, its copyright file, and lintian finding no error.
 #   converter CONVERTER SOURCE_DIR
 #       the icon converter on a picture larger than one stored deflate block, and
 #       on a file that is no bitmap.
@@ -73,10 +76,12 @@ check_prefix() {
     env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
         fail "cmake --install failed: $(cat "$WORK/install.log")"
 
-    local f
     for f in kvadrel kvadrel-stages; do
-        [ -x "$prefix/bin/$f" ] || fail "bin/$f is not installed"
+        [ -x "$prefix/games/$f" ] || fail "games/$f is not installed"
     done
+    cmp -s "$source/share/doc/copyright" "$prefix/share/doc/kvadrel/copyright" ||
+        fail "share/doc/kvadrel/copyright is missing or differs"
+    local f
     for f in "${ART_FILES[@]}"; do
         cmp -s "$source/bmp/$f.bmp" "$prefix/share/kvadrel/bmp/$f.bmp" ||
             fail "share/kvadrel/bmp/$f.bmp is missing or differs from bmp/$f.bmp"
@@ -91,7 +96,7 @@ check_prefix() {
     program=$(exec_program "$entry")
     icon=$(desktop_value Icon "$entry")
     [ "$path" = "$prefix/share/kvadrel" ] || fail "Path= is \"$path\", not the installed data folder"
-    [ "$program" = "$prefix/bin/kvadrel" ] || fail "Exec= starts \"$program\", not the installed game"
+    [ "$program" = "$prefix/games/kvadrel" ] || fail "Exec= starts \"$program\", not the installed game"
     [ -f "$prefix/share/icons/hicolor/32x32/apps/$icon.png" ] || fail "no 32 x 32 icon $icon.png"
     local sizes=0 png size
     for png in "$prefix"/share/icons/hicolor/*/apps/"$icon".png; do
@@ -111,6 +116,7 @@ check_prefix() {
     grep -q '<launchable type="desktop-id">kvadrel.desktop</launchable>' "${metainfo[0]}" ||
         fail "the metainfo does not launch kvadrel.desktop"
     grep -q '<screenshot type="default">' "${metainfo[0]}" || fail "the metainfo has no screenshot"
+    grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo names no MIT licence"
 
     # Manual pages: rendered without a warning, naming every command and option that
     # the program's own --help lists.
@@ -123,7 +129,7 @@ check_prefix() {
             fail "man -l $page failed: $(cat "$WORK/man.err")"
         [ ! -s "$WORK/man.err" ] || fail "man -l $page warns: $(cat "$WORK/man.err")"
         grep -q '^NAME' "$text" && grep -q '^SYNOPSIS' "$text" || fail "$page renders without NAME or SYNOPSIS"
-        help=$("$prefix/bin/$f" --help) || fail "$f --help failed"
+        help=$("$prefix/games/$f" --help) || fail "$f --help failed"
         # shellcheck disable=SC2046
         man_covers "$page" "$text" $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
         # kvadrel-stages lists its commands and the stage text's keywords as the first
@@ -132,7 +138,7 @@ check_prefix() {
         [ "$f" = kvadrel-stages ] && man_entries "$page" "$text" $(sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' <<<"$help")
     done
 
-    "$prefix/bin/kvadrel-stages" check "$prefix/share/kvadrel/bmp/面データ.bmp" >"$WORK/check.log" 2>&1 ||
+    "$prefix/games/kvadrel-stages" check "$prefix/share/kvadrel/bmp/面データ.bmp" >"$WORK/check.log" 2>&1 ||
         fail "kvadrel-stages check rejects the installed stage file: $(cat "$WORK/check.log")"
 
     # The game as the menu starts it: Exec= with Path= as the current directory. Its
@@ -147,12 +153,35 @@ check_prefix() {
     expect_screen "$WID" "$WORK/shots/0000.bmp" "the installed game's first screen"
     kill "$GAME_PID"
     wait_exit
+
+    # Typed in a terminal anywhere: from a folder without bmp/, with no XDG data folder
+    # holding the game, the replay finds the art beside the program (../share/kvadrel).
+    mkdir -p "$WORK/elsewhere"
+    (cd "$WORK/elsewhere" && XDG_DATA_DIRS="$WORK/no-data" "$program" --replay "$WORK/none.events" \
+        --shots "$WORK/elsewhere-shots") >"$WORK/elsewhere.log" 2>&1 ||
+        fail "the installed replay failed outside its folder: $(cat "$WORK/elsewhere.log")"
+    cmp -s "$WORK/shots/0000.bmp" "$WORK/elsewhere-shots/0000.bmp" ||
+        fail "started outside its folder, the installed game shows another first screen: $(cat "$WORK/elsewhere.log")"
+    # And through XDG_DATA_DIRS when the program lies apart from its data.
+    mkdir -p "$WORK/apart"
+    cp "$program" "$WORK/apart/kvadrel"
+    (cd "$WORK/elsewhere" && XDG_DATA_DIRS="$WORK/no-data:$prefix/share" "$WORK/apart/kvadrel" \
+        --replay "$WORK/none.events" --shots "$WORK/xdg-shots") >"$WORK/xdg.log" 2>&1
+    cmp -s "$WORK/shots/0000.bmp" "$WORK/xdg-shots/0000.bmp" ||
+        fail "the game did not find its art through XDG_DATA_DIRS: $(cat "$WORK/xdg.log")"
+    # Nowhere: the error names every folder looked in.
+    (cd "$WORK/elsewhere" && XDG_DATA_DIRS="$WORK/no-data" "$WORK/apart/kvadrel" --replay "$WORK/none.events" \
+        --shots "$WORK/no-shots") >"$WORK/nowhere.log" 2>&1
+    for f in "$WORK/elsewhere/bmp" "$WORK/share/kvadrel/bmp" "$WORK/no-data/kvadrel/bmp"; do
+        grep -qF "  $f" "$WORK/nowhere.log" || fail "the error does not name $f: $(cat "$WORK/nowhere.log")"
+    done
+    [ ! -e "$WORK/no-shots/0000.bmp" ] || fail "a game without art wrote a shot"
     echo "installed files, validators, manual pages and the installed game: all passed"
 }
 
 check_package() {
     local build=$1 game_built=$2
-    need cpack dpkg-deb dpkg-shlibdeps desktop-file-validate
+    need cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian
     (cd "$build" && env -u DESTDIR cpack -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
         fail "cpack failed: $(cat "$WORK/cpack.log")"
     local debs=("$WORK"/package/kvadrel_*.deb)
@@ -173,12 +202,13 @@ check_package() {
 
     dpkg-deb -c "$deb" | awk '{print $6}' >"$WORK/contents.txt"
     local outside
-    outside=$(grep -vE '^\./(usr/)?$|^\./usr/(bin|share)/' "$WORK/contents.txt")
-    [ -z "$outside" ] || fail "files outside /usr/bin and /usr/share: $outside"
-    local wanted=(usr/bin/kvadrel-stages usr/share/applications/kvadrel.desktop
+    outside=$(grep -vE '^\./(usr/)?$|^\./usr/(games|share)/' "$WORK/contents.txt")
+    [ -z "$outside" ] || fail "files outside /usr/games and /usr/share: $outside"
+    local wanted=(usr/games/kvadrel-stages usr/share/applications/kvadrel.desktop
+                  usr/share/doc/kvadrel/copyright usr/share/doc/kvadrel/changelog.gz
                   usr/share/icons/hicolor/32x32/apps/kvadrel.png
                   usr/share/man/man6/kvadrel.6.gz usr/share/man/man6/kvadrel-stages.6.gz)
-    [ "$game_built" = 1 ] && wanted+=(usr/bin/kvadrel)
+    [ "$game_built" = 1 ] && wanted+=(usr/games/kvadrel)
     local f
     for f in "${ART_FILES[@]}"; do wanted+=("usr/share/kvadrel/bmp/$f.bmp"); done
     for f in "${wanted[@]}"; do
@@ -190,7 +220,12 @@ check_package() {
     local entry="$WORK/root/usr/share/applications/kvadrel.desktop"
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects the packaged entry"
     [ "$(desktop_value Path "$entry")" = /usr/share/kvadrel ] || fail "packaged Path=$(desktop_value Path "$entry")"
-    [ "$(exec_program "$entry")" = /usr/bin/kvadrel ] || fail "packaged Exec=$(desktop_value Exec "$entry")"
+    [ "$(exec_program "$entry")" = /usr/games/kvadrel ] || fail "packaged Exec=$(desktop_value Exec "$entry")"
+
+    # lintian: no error (warnings and notes are reported, not failed on).
+    lintian --no-cfg --fail-on error "$deb" >"$WORK/lintian.log" 2>&1 ||
+        fail "lintian reports errors: $(cat "$WORK/lintian.log")"
+    cat "$WORK/lintian.log"
     echo "package $(basename "$deb"): passed"
 }
 

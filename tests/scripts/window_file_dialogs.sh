@@ -41,6 +41,8 @@ done
 # Save: the dialog is up; the game window ignores the pointer and still redraws.
 act "$WID" press left 318 277
 zid=$(dialog_window)
+xprop -id "$zid" _NET_WM_NAME WM_NAME 2>/dev/null | grep -qF '"Save stage file"' ||
+    fail "the save dialog is not titled: $(xprop -id "$zid" _NET_WM_NAME WM_NAME 2>&1)"
 xdotool windowmove "$zid" 0 520  # uncover the game window: it must draw itself
 act "$WID" move 318 211          # over the edit item: no highlight may follow
 act "$WID" press left 318 211    # nor may edit start
@@ -63,6 +65,8 @@ act "$WID" move 318 244
 expect_screen "$WID" "$(shot 6)" "the open item highlighted"
 act "$WID" press left 318 244
 zid=$(dialog_window)
+xprop -id "$zid" _NET_WM_NAME WM_NAME 2>/dev/null | grep -qF '"Open stage file"' ||
+    fail "the open dialog is not titled: $(xprop -id "$zid" _NET_WM_NAME WM_NAME 2>&1)"
 xdotool windowfocus --sync "$zid"
 sleep 1  # a loaded machine maps the dialog before its fields take keys
 xdotool key ctrl+l

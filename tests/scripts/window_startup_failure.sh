@@ -18,7 +18,8 @@ for missing in タイトル 面データ bmp-folder; do
         rm "$GAME_DIR/bmp/$missing.bmp"
     fi
     WID=""
-    start_game
+    # No installed copy may stand in for the missing art.
+    start_game XDG_DATA_DIRS="$WORK/no-data"
     wait_for 60 has_other_windows || fail "$missing: no message box appeared: $(cat "$WORK/game.log")"
     boxes=$(other_windows)
     [ "$(wc -w <<<"$boxes")" -eq 1 ] || fail "$missing: expected one message box, found: $boxes"

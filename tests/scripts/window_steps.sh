@@ -81,8 +81,9 @@ answer_file_dialog() {
         answer_dialog "$zid" Escape
         return
     fi
-    # The open dialog starts on a file list; ctrl+l brings the location field.
-    [ "$verb" = open ] && xdotool key ctrl+l
+    # The open dialog starts on a file list; ctrl+l brings the location field. The save
+    # dialog suggests the current file's name with its stem selected: take it all.
+    if [ "$verb" = open ]; then xdotool key ctrl+l; else xdotool key ctrl+a; fi
     xdotool type --delay 20 "$path"
     answer_dialog "$zid" Return
 }

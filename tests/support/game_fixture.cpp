@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"
+#include "draw/bmp_file.h"
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"
 
@@ -131,10 +131,9 @@ void GameTest::PickFromMenu(std::int32_t k) {
     std::array<std::int32_t, 19> expected = frameRows;
     // Walls: what the stage image says for the current stage (play) or none (build).
     for (std::int32_t r = 0; r < 13; ++r) {
-        const std::int32_t wall = g.mode == ModePlay
-                                      ? static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) &
-                                            kWallRowMask
-                                      : 0;
+        const std::int32_t wall =
+            g.mode == ModePlay ? static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) & kWallRowMask
+                               : 0;
         expected[r + 3] |= wall;
     }
     std::int32_t pieces = 0;
@@ -167,14 +166,36 @@ void GameTest::PickFromMenu(std::int32_t k) {
         }
     for (int i = 0; i < 19; ++i)
         if (g.occupancy[i] != expected[i])
-            return ::testing::AssertionFailure() << "occupancy row " << i << " is " << std::hex << g.occupancy[i]
-                                                 << ", expected " << expected[i];
+            return ::testing::AssertionFailure()
+                   << "occupancy row " << i << " is " << std::hex << g.occupancy[i] << ", expected " << expected[i];
     if (g.placedCount != pieces)
         return ::testing::AssertionFailure() << "placedCount " << g.placedCount << " but " << pieces << " pieces";
     for (int k = 0; k < 19; ++k) {
+        if (g.stock[k] < 0) return ::testing::AssertionFailure() << "stock of piece " << k << " is below 0";
         const std::int32_t start = g.mode == ModePlay ? g.stageStock[g.currentStage][k] : 40;
         if (g.stock[k] + onField[k] != start)
             return ::testing::AssertionFailure() << "stock of piece " << k << " is off";
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult CounterShows(std::int32_t counter, std::int32_t n) {
+    const std::int32_t left = counter == kHintCounter ? 220 : 86 * (counter / 8) + 48;
+    const std::int32_t top = counter == kHintCounter ? 186 : 48 * (counter % 8) + 18;
+    const COLORREF want = 0x800000 + static_cast<COLORREF>(n);
+    for (std::int32_t y = top; y < top + 30; ++y)
+        for (std::int32_t x = left; x < left + 30; ++x)
+            if (const COLORREF got = ReadPixel(ImageBlockMenu, x, y); got != want)
+                return ::testing::AssertionFailure() << "counter " << counter << " at (" << x << ", " << y
+                                                     << ") shows colour " << std::hex << got << ", not the digits "
+                                                     << std::dec << n;
+    return ::testing::AssertionSuccess();
+}
+
+void TwoStageTest::SetUp() {
+    GameTest::SetUp();
+    StageData a, b;
+    a.stock[18] = 1;
+    b.stock[17] = 2;
+    LoadStages({a, b});
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/panes.h"
-#include "draw/headless_platform.h"
 #include "core/game_state.h"
+#include "draw/headless_platform.h"
+#include "draw/panes.h"
 
 // One stage as a test writes it: walls as 13 rows of 12 chars ('#' wall), stock per
 // piece, hint steps in play order (first placed first).
@@ -56,5 +56,17 @@ protected:
     std::string tempDir;
 };
 
-// The five field-model invariants that hold while playing or building.
+// A game of two small stages, started on stage 0: stage 0 gives one O, stage 1 two I.
+class TwoStageTest : public GameTest {
+protected:
+    void SetUp() override;
+};
+
+// The block menu's counters: a piece index 0..18, or the hint counter.
+constexpr std::int32_t kHintCounter = kPieceCount;
+// Whether the counter shows the two digits of n: its whole 30 x 30 box is the synthetic
+// digit sheet's cell for n.
+::testing::AssertionResult CounterShows(std::int32_t counter, std::int32_t n);
+
+// The field-model invariants that hold while playing or building.
 ::testing::AssertionResult FieldInvariantsHold();

@@ -21,6 +21,12 @@ struct Neighbours {
     bool upLeft, upRight, downLeft, downRight;
 };
 
+// One 26-pixel cell of a placed piece: the rim and the bevel run only along the
+// piece's own edge, and cells of one piece meet in a faint groove, so two pieces of
+// one colour side by side show a dark double line between them where the cells of
+// a single piece show a light seam. (x, y) is the cell's top-left in the sheet.
+void DrawPieceCell(Surface& s, int x, int y, Neighbours n, Rgb colour);
+
 // One 26-pixel cell of a piece outline: a band along the piece's own edge and a
 // sparse hatch inside, everything else black. XORed onto the field it shifts every
 // channel by about half its range, so it reads over any colour; copied plainly it

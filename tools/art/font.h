@@ -13,6 +13,7 @@
 namespace fonts {
 inline constexpr const char* kHeavy = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf";
 inline constexpr const char* kBold = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+inline constexpr const char* kSemiBold = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-SemiBold.otf";
 inline constexpr const char* kSymbols = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }  // namespace fonts
 

@@ -12,6 +12,14 @@ int PieceAt(int column, int row) {
     return pieceSheetCells[row][column];
 }
 
+// Each piece appears once in the sheet, so a neighbour cell with the same index is a
+// cell of the same piece.
+Neighbours NeighboursIn(int column, int row) {
+    const int k = PieceAt(column, row);
+    auto same = [&](int dc, int dr) { return PieceAt(column + dc, row + dr) == k; };
+    return {same(-1, 0), same(1, 0), same(0, -1), same(0, 1), same(-1, -1), same(1, -1), same(-1, 1), same(1, 1)};
+}
+
 }  // namespace
 
 Surface DrawBlockSheet() {
@@ -19,7 +27,7 @@ Surface DrawBlockSheet() {
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 10; ++column) {
             const int k = PieceAt(column, row);
-            if (k >= 0) DrawBlockCell(s, 26 * column, 26 * row, 26, ShapeColour(ShapeOf(k)));
+            if (k >= 0) DrawPieceCell(s, 26 * column, 26 * row, NeighboursIn(column, row), ShapeColour(ShapeOf(k)));
         }
     return s;
 }
@@ -29,13 +37,7 @@ Surface DrawEmptyBlockSheet() {
     for (int row = 0; row < 10; ++row)
         for (int column = 0; column < 10; ++column) {
             const int k = PieceAt(column, row);
-            if (k < 0) continue;
-            // Each piece appears once in the sheet, so a neighbour cell with the same
-            // index is a cell of the same piece.
-            auto same = [&](int dc, int dr) { return PieceAt(column + dc, row + dr) == k; };
-            const Neighbours n{same(-1, 0),  same(1, 0),  same(0, -1), same(0, 1),
-                               same(-1, -1), same(1, -1), same(-1, 1), same(1, 1)};
-            DrawOutlineCell(s, 26 * column, 26 * row, n, OutlineMask(ShapeOf(k)));
+            if (k >= 0) DrawOutlineCell(s, 26 * column, 26 * row, NeighboursIn(column, row), OutlineMask(ShapeOf(k)));
         }
     return s;
 }

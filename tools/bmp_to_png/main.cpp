@@ -2,6 +2,7 @@
 // for the hicolor icon theme.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "draw/bmp_file.h"
 #include "tools/bmp_to_png/png_file.h"
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvadrel-bmp-to-png: %s has no pixels\n", argv[1]);
         return 1;
     }
-    if (!SavePngFile(picture, argv[2])) {
-        std::fprintf(stderr, "kvadrel-bmp-to-png: cannot write %s\n", argv[2]);
+    if (std::string error; !SavePngFile(picture, argv[2], error)) {
+        std::fprintf(stderr, "kvadrel-bmp-to-png: cannot write %s: %s\n", argv[2], error.c_str());
         return 1;
     }
     return 0;

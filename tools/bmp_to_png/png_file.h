@@ -2,13 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "draw/surface.h"
 
-// The whole surface as an 8-bit RGB PNG. The image data is deflated in stored
-// (uncompressed) blocks: icons are small, and no compression library is needed.
-std::vector<unsigned char> EncodePng(const Surface& surface);
-
-// Writes EncodePng's bytes to `path`. False when the file cannot be written.
-bool SavePngFile(const Surface& surface, const std::string& path);
+// The whole surface as an 8-bit RGB PNG, through libpng. False when the file cannot
+// be written; `error` then says why.
+bool SavePngFile(const Surface& surface, const std::string& path, std::string& error);

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "draw/bmp_file.h"
 #include "author/stage_text.h"
+#include "draw/bmp_file.h"
+#include "stages/stage_image.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandBuild(const Args& args) {
@@ -30,8 +31,15 @@ int CommandBuild(const Args& args) {
         std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
         return 1;
     }
+    // Only files the game opens: it refuses pictures whose pixels cannot be stages.
+    const Surface picture = StageValuesPicture(values);
+    if (const std::string fault = StageImageFault(picture); !fault.empty()) {
+        std::fprintf(stderr, "kvadrel-stages: %s: the game would refuse this stage file: %s\n", args[0].c_str(),
+                     fault.c_str());
+        return 1;
+    }
     try {
-        SaveBitmapFile(StageValuesPicture(values), args[1]);
+        SaveBitmapFile(picture, args[1]);
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
         return 1;

@@ -11,3 +11,8 @@ int CommandDump(const Args& args);
 int CommandBuild(const Args& args);
 int CommandCheck(const Args& args);
 int CommandSolve(const Args& args);
+int CommandGrade(const Args& args);
+int CommandGenerate(const Args& args);
+
+// The nineteen pieces as text pictures with their numbers, '@' marking the anchor.
+std::string PiecePictures();

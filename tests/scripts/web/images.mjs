@@ -1,59 +1,14 @@
 // The two picture formats the web tests compare: the browser's PNG screenshots and
 // the replay's 24-bit BMP shots, both read into { width, height, rgb } (3 bytes a pixel,
 // top row first).
-import { inflateSync, deflateSync } from 'node:zlib';
+import { PNG } from 'pngjs';
 
-const pngSignature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
-
-function paeth(a, b, c) {
-  const p = a + b - c;
-  const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
-
-// 8-bit truecolour PNGs, with or without alpha, not interlaced: what Chromium writes.
+// Any PNG Chromium writes (pngjs decodes every colour type and depth) to 3 bytes a pixel.
 export function decodePng(buffer) {
-  if (!buffer.subarray(0, 8).equals(pngSignature)) throw new Error('not a PNG file');
-  let width = 0, height = 0, colourType = -1;
-  const data = [];
-  for (let at = 8; at < buffer.length;) {
-    const length = buffer.readUInt32BE(at);
-    const type = buffer.toString('latin1', at + 4, at + 8);
-    const body = buffer.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      colourType = body[9];
-      if (body[8] !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0)
-        throw new Error(`unsupported PNG: depth ${body[8]}, colour type ${colourType}, interlace ${body[12]}`);
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const channels = colourType === 6 ? 4 : 3;
-  const stride = width * channels;
-  const raw = inflateSync(Buffer.concat(data));
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
-      let v = line[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) v += paeth(a, b, c);
-      else if (filter !== 0) throw new Error(`bad PNG filter ${filter}`);
-      pixels[y * stride + i] = v & 255;
-    }
-  }
+  const png = PNG.sync.read(buffer);
+  const { width, height, data } = png;  // RGBA, 4 bytes a pixel
   const rgb = Buffer.alloc(width * height * 3);
-  for (let p = 0; p < width * height; ++p) pixels.copy(rgb, p * 3, p * channels, p * channels + 3);
+  for (let p = 0; p < width * height; ++p) data.copy(rgb, p * 3, p * 4, p * 4 + 3);
   return { width, height, rgb };
 }
 
@@ -99,29 +54,7 @@ export function comparePictures(actual, expected) {
 
 // A picture written back as PNG, to look at after a failure.
 export function encodePng({ width, height, rgb }) {
-  const raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y) rgb.copy(raw, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
-  const chunk = (type, body) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(body.length);
-    head.write(type, 4, 'latin1');
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])));
-    return Buffer.concat([head, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;
-  return Buffer.concat([pngSignature, chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
-}
-
-function crc32(bytes) {
-  let crc = ~0;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
-  }
-  return ~crc >>> 0;
+  const png = new PNG({ width, height, colorType: 2, inputColorType: 2, inputHasAlpha: false });
+  png.data = rgb;
+  return PNG.sync.write(png, { colorType: 2, inputColorType: 2, inputHasAlpha: false });
 }

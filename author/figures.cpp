@@ -1,6 +1,14 @@
 // The thirty figures in stage order, as drawn on the 12 x 13 field: X a cell to
-// cover, . a wall. Each holds four cells for every piece of its stage.
-#include "tools/stagegen/figures.h"
+// cover, . a wall. Each holds a multiple of four cells.
+#include "author/figures.h"
+
+FreeRows FigureCells(const Figure& figure) {
+    FreeRows free{};
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        for (std::int32_t c = 0; c < kFieldColumns; ++c)
+            if (figure.rows[r][c] == 'X') free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
+    return free;
+}
 
 const std::array<Figure, kFigureCount> kFigures = {{
     {"table",  // 3 pieces
@@ -291,19 +299,19 @@ const std::array<Figure, kFigureCount> kFigures = {{
          "............",
          "............",
      }},
-    {"tortoise",  // 19 pieces
+    {"tortoise",  // 17 pieces
      {
+         "............",
          "............",
          "....XXXX....",
          "..XXXXXXXX..",
-         ".XX.XXXX.XX.",
-         "XXXXX..XXXXX",
-         "XXX.XXXX.XXX",
-         "XXXXX..XXXXX",
-         ".XX.XXXX.XX.",
+         ".XXXXXXXXXX.",
+         ".XXXXXXXXXXX",
+         ".XXXXXXXXXXX",
+         ".XXXXXXXXXX.",
          "..XXXXXXXX..",
-         ".XXX....XXX.",
-         ".XX......XX.",
+         "..XX....XX..",
+         "..X......X..",
          "............",
          "............",
      }},
@@ -387,15 +395,15 @@ const std::array<Figure, kFigureCount> kFigures = {{
          "....XXXX....",
          "............",
      }},
-    {"big heart",  // 19 pieces
+    {"big heart",  // 20 pieces
      {
          "............",
          "..XXX..XXX..",
          ".XXXXXXXXXX.",
          "XXXXXXXXXXXX",
-         "XXX.XXXX.XXX",
          "XXXXXXXXXXXX",
-         ".XXXX..XXXX.",
+         "XXXXXXXXXXXX",
+         ".XXXXXXXXXX.",
          "..XXXXXXXX..",
          "...XXXXXX...",
          "....XXXX....",
@@ -435,21 +443,21 @@ const std::array<Figure, kFigureCount> kFigures = {{
          "XXXXX..XXXXX",
          "............",
      }},
-    {"room with pillars",  // 23 pieces
+    {"anchor",  // 17 pieces
      {
-         "............",
-         "..XXX..XXX..",
-         ".XXXXXXXXXX.",
-         ".XXXXXXXXXX.",
-         ".X.X.XX.X.X.",
-         ".XXXXXXXXXX.",
-         ".XXXXXXXXXX.",
-         ".X.X....X.X.",
-         ".XXXXXXXXXX.",
-         ".XXXXXXXXXX.",
-         ".X.X.XX.X.X.",
-         ".XXXXXXXXXX.",
-         "............",
+         ".....XX.....",
+         "....XXXX....",
+         "....X..X....",
+         "....XXXX....",
+         "....XXXX....",
+         "..XXXXXXXX..",
+         "..XXXXXXXX..",
+         ".....XX.....",
+         ".XX..XX..XX.",
+         ".XX..XX..XX.",
+         ".XXX.XX.XXX.",
+         "..XXXXXXXX..",
+         "...XXXXXX...",
      }},
     {"gate",  // 28 pieces
      {

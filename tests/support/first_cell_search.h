@@ -1,8 +1,7 @@
-// The plain search the committed stages were generated and ordered with: it always
-// branches on the first free cell in reading order and drops any position that leaves
-// a closed region whose size is not a multiple of four. Its node count is the work
-// figure kvadrel-stagegen aims at, so it stays exactly as it was while those stages
-// do; to decide a stage, use SolveTilings (author/solver.h).
+// A plain reference search for the solver's tests: it always branches on the first free
+// cell in reading order and drops any position that leaves a closed region whose size is
+// not a multiple of four. No colourings, no forced pieces, nothing remembered: what it
+// counts shares none of the solver's cuts, so the two agreeing is a check on those cuts.
 #pragma once
 
 #include <array>

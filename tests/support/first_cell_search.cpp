@@ -1,4 +1,4 @@
-#include "author/first_cell_search.h"
+#include "tests/support/first_cell_search.h"
 
 #include <algorithm>
 #include <bit>

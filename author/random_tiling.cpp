@@ -1,4 +1,4 @@
-#include "tools/stagegen/random_tiling.h"
+#include "author/random_tiling.h"
 
 #include <algorithm>
 #include <array>

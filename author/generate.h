@@ -1,0 +1,47 @@
+// The stage generator: a stage file of new stages cut from the figure library, each
+// with exactly one tiling and that tiling recorded as its hints, in rising grade.
+//
+// For each slot it lays random tilings of the slot's figure (seeded by the seed, the
+// slot and the attempt, so a seed always gives the same file), and while the grader
+// finds a second tiling it lays the pieces where the two differ afresh. Of the stages
+// with one tiling whose grade is not below the slot before, it keeps the one nearest
+// the slot's target: targets rise evenly (on a log scale) from the first grade to the
+// last.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "author/figures.h"
+#include "author/grade.h"
+#include "author/stage_values.h"
+
+struct GenerateOptions {
+    std::uint32_t seed = 1;
+    // Targets, in the grade's expected placements, of slot 1 and slot 30.
+    double firstGrade = 3.0;
+    double lastGrade = 6000.0;
+    // The slots to make; the others keep the stages already in the values.
+    std::array<bool, kStageCount> fill{};
+};
+
+struct GeneratedStage {
+    bool made = false;             // false: kept from the values given
+    const char* figure = nullptr;  // the figure of a made stage
+    StageGrade grade;              // of every non-empty stage, kept ones too
+};
+
+// Called after each attempt with the work done so far, out of `total`.
+using GenerateProgress = std::function<void(std::int32_t done, std::int32_t total)>;
+
+// Makes the chosen slots of `values`. Returns false, with the reason in `error`, when
+// a slot found no stage (its figure has no tiling with one solution, or none at or
+// above the grade of the slot before within the attempts).
+bool GenerateStages(const GenerateOptions& options, StageValues& values,
+                    std::array<GeneratedStage, kStageCount>& report, std::string& error,
+                    const GenerateProgress& progress = {});
+
+// The note the stage text carries for a stage: "figure cat, grade 41.5 expected ...".
+std::string GeneratedStageNote(const GeneratedStage& stage);

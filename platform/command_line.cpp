@@ -1,0 +1,71 @@
+#include "platform/command_line.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/replay.h"
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "Usage: kvadrel              play in a window (art from ./bmp, else from the\n"
+        "                            installed share/kvadrel/bmp)\n"
+        "       kvadrel --replay EVENTS --shots DIR\n"
+        "                            play without a window: feed the events of the file\n"
+        "                            EVENTS and write the window's client area (639 x 390)\n"
+        "                            as 24-bit BMP files DIR/0000.bmp, DIR/0001.bmp ...\n"
+        "       kvadrel --replay EVENTS --no-shots\n"
+        "                            the same, writing no pictures (to check an events\n"
+        "                            file, or to time the game alone)\n"
+        "       kvadrel --help       this text\n\n",
+        to);
+    std::fputs(kReplayEventHelp, to);
+    std::fputs(
+        "\nExit status: 0 also when the art cannot be read (the error is reported); 1 when\n"
+        "the window cannot be opened or a shot cannot be written; 2 for a wrong command\n"
+        "line, an unreadable events file or a line that is no event.\n",
+        to);
+}
+
+int Run(const std::vector<std::string>& args, int (*runWindow)()) {
+    if (args.empty()) return runWindow();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    const std::string* events = nullptr;
+    const std::string* shots = nullptr;
+    bool noShots = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--replay" && hasValue && !events) {
+            events = &args[++i];
+        } else if (args[i] == "--shots" && hasValue && !shots && !noShots && !args[i + 1].empty()) {
+            shots = &args[++i];
+        } else if (args[i] == "--no-shots" && !shots && !noShots) {
+            noShots = true;
+        } else {
+            std::fprintf(stderr, "kvadrel: unexpected argument \"%s\"\n\n", args[i].c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (!events || (!shots && !noShots)) {
+        std::fputs("kvadrel: --replay goes with --shots or --no-shots\n\n", stderr);
+        PrintUsage(stderr);
+        return 2;
+    }
+    return RunReplay(*events, noShots ? std::string() : *shots);
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, int (*runWindow)()) {
+    try {
+        return Run(args, runWindow);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvadrel: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,43 @@
+#include "platform/data_folders.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+void AddFolder(std::vector<std::string>& folders, const std::filesystem::path& p) {
+    std::string folder = p.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledDataFolders(const std::string& executable, const char* xdgDataDirs) {
+    std::vector<std::string> folders;
+    const std::filesystem::path program(executable);
+    if (program.is_absolute() && program.has_parent_path())
+        AddFolder(folders, program.parent_path() / ".." / "share" / "kvadrel");
+    std::string dirs = xdgDataDirs ? xdgDataDirs : "";
+    if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // Relative entries are invalid in XDG_DATA_DIRS and would depend on where we started.
+        if (!dir.empty() && dir[0] == '/') AddFolder(folders, std::filesystem::path(dir) / "kvadrel");
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::string ExecutablePath() {
+    std::string buffer(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return "";
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+}

@@ -1,0 +1,11 @@
+// The game's window on plain Win32: GDI for the panes, the common file dialogs and
+// MessageBoxW (platform/win32_window.h holds the system's side).
+#pragma once
+
+#include <cstdint>
+
+// Builds the window with every size and position multiplied by `zoom` (1..8), runs
+// InitGame and the message loop until the window is closed or the title menu's quit
+// item is chosen, then FormDestroy. Returns the exit status: 0 also when start-up
+// fails on an art or stage file (the error box has said why), 1 when there is no window.
+int RunWin32Window(std::int32_t zoom);

@@ -1,0 +1,39 @@
+// Where the installed game looks for its art when the current directory has none.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/data_folders.h"
+
+namespace {
+
+using Folders = std::vector<std::string>;
+
+TEST(DataFoldersTest, BesideTheProgramThenTheXdgDataFolders) {
+    const struct {
+        const char* executable;
+        const char* xdg;  // nullptr: unset
+        Folders expected;
+    } cases[] = {
+        {"/usr/games/kvadrel", nullptr, {"/usr/share/kvadrel", "/usr/local/share/kvadrel"}},
+        {"/usr/games/kvadrel", "", {"/usr/share/kvadrel", "/usr/local/share/kvadrel"}},
+        {"/home/a b/.local/bin/kvadrel",
+         "/opt/x/share:/usr/share/",
+         {"/home/a b/.local/share/kvadrel", "/opt/x/share/kvadrel", "/usr/share/kvadrel"}},
+        // Relative and empty entries are skipped; an unknown program leaves the XDG folders.
+        {"", "relative/share::/srv/data", {"/srv/data/kvadrel"}},
+        {"kvadrel", "/a/./b/../share", {"/a/share/kvadrel"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstalledDataFolders(c.executable, c.xdg), c.expected)
+            << c.executable << " | " << (c.xdg ? c.xdg : "unset");
+}
+
+TEST(DataFoldersTest, TheProgramKnowsItsOwnFile) {
+    const std::string self = ExecutablePath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_TRUE(std::filesystem::path(self).is_absolute());
+    EXPECT_EQ(std::filesystem::path(self).filename(), "kvadrel_tests");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "author/grade.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "author/random_tiling.h"
+#include "core/pieces.h"
+
+namespace {
+
+// A field from a picture: rows top first, 'X' a free cell, anything else a wall.
+FreeRows Field(const std::vector<std::string>& picture) {
+    FreeRows free{};
+    for (std::size_t r = 0; r < picture.size(); ++r)
+        for (std::size_t c = 0; c < picture[r].size(); ++c)
+            if (picture[r][c] == 'X') free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
+    return free;
+}
+
+std::array<std::int32_t, kPieceCount> Stock(std::initializer_list<std::pair<int, int>> counts) {
+    std::array<std::int32_t, kPieceCount> stock{};
+    for (auto [piece, count] : counts) stock[piece] = count;
+    return stock;
+}
+
+// Whether the placements cover exactly the free cells, each once, using exactly the stock.
+bool IsTiling(const std::vector<SolverPlacement>& tiling, const FreeRows& free,
+              std::array<std::int32_t, kPieceCount> stock) {
+    FreeRows covered{};
+    for (const SolverPlacement& p : tiling) {
+        if (--stock[p.piece] < 0) return false;
+        std::int32_t xs[4] = {p.gx, 0, 0, 0}, ys[4] = {p.gy, 0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            xs[i + 1] = p.gx + pieceOffsets[p.piece][i].dx;
+            ys[i + 1] = p.gy + pieceOffsets[p.piece][i].dy;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::int32_t c = xs[i] - 2, r = ys[i] - 2;
+            if (c < 0 || c >= kFieldColumns || r < 0 || r >= kFieldRows) return false;
+            if ((free[r] >> c & 1) == 0 || (covered[r] >> c & 1) != 0) return false;
+            covered[r] = static_cast<std::uint16_t>(covered[r] | (1u << c));
+        }
+    }
+    return covered == free;
+}
+
+struct GradeCase {
+    const char* name;
+    std::vector<std::string> picture;
+    std::array<std::int32_t, kPieceCount> stock;
+    std::int32_t tilings;
+    Deduction hardest;
+    std::int32_t guesses, traps;
+    std::int64_t twiceExpected;
+};
+
+const std::vector<std::string> k4x4 = {"XXXX", "XXXX", "XXXX", "XXXX"};
+
+TEST(GradeTest, RatesSmallFieldsAsAPersonSolvesThem) {
+    const std::vector<GradeCase> cases = {
+        // Each corner can take only one of the two pieces.
+        {"forced by fit", {"XXXX", "XXXX"}, Stock({{0, 1}, {2, 1}}), 1, Deduction::Fit, 0, 0, 4},
+        // Every cell has two or more fits; only the O in the left corner leaves a region
+        // that is a multiple of four.
+        {"forced by the region rule",
+         {"XXXX", "XXXX", "XXXX"},
+         Stock({{1, 1}, {2, 1}, {18, 1}}),
+         1,
+         Deduction::Region,
+         0,
+         0,
+         6},
+        {"forced by the count of places",
+         {"XXXX", "XXXX", "XXXX"},
+         Stock({{3, 1}, {5, 1}, {18, 1}}),
+         1,
+         Deduction::Count,
+         0,
+         0,
+         6},
+        // Stuck at once: the most constrained cell has three placements; one fails at
+        // once, one after one more piece (a trap), one is right and the rest is forced.
+        // Expected: (1 + 0) / 2 + (1 + 1) / 2 + 1 + 3 = 5.5 placements.
+        {"a guess with a trap", k4x4, Stock({{4, 1}, {5, 1}, {6, 1}, {7, 1}}), 1, Deduction::Fit, 1, 1, 11},
+        {"two tilings", k4x4, Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}}), 2, Deduction::None, 0, 0, 0},
+        {"a region of six cells", {"XXXXX.", "XXX..."}, Stock({{18, 2}}), 0, Deduction::None, 0, 0, 0},
+        {"stock larger than the field", k4x4, Stock({{18, 5}}), 0, Deduction::None, 0, 0, 0},
+        {"pieces that cannot fill it",
+         {"XXXXXXXX", "XXXXXXXX"},
+         Stock({{18, 3}, {16, 1}}),
+         0,
+         Deduction::None,
+         0,
+         0,
+         0},
+    };
+    for (const GradeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FreeRows free = Field(c.picture);
+        const StageGrade g = GradeStage(free, c.stock);
+        EXPECT_TRUE(g.decided);
+        EXPECT_EQ(g.tilings, c.tilings);
+        EXPECT_EQ(g.hardest, c.hardest);
+        EXPECT_EQ(g.guesses, c.guesses);
+        EXPECT_EQ(g.traps, c.traps);
+        EXPECT_EQ(g.twiceExpected, c.twiceExpected);
+        ASSERT_EQ(g.found.size(), static_cast<std::size_t>(c.tilings));
+        for (const auto& tiling : g.found) EXPECT_TRUE(IsTiling(tiling, free, c.stock));
+    }
+}
+
+TEST(GradeTest, TheTwoTilingsFoundDiffer) {
+    const FreeRows free = Field(k4x4);
+    const auto stock = Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}});
+    for (const StageGrade& g : {GradeStage(free, stock), CountTilingsQuickly(free, stock, 0)}) {
+        ASSERT_EQ(g.found.size(), 2u);
+        bool differ = false;
+        for (std::size_t i = 0; i < g.found[0].size(); ++i)
+            differ = differ || g.found[0][i].piece != g.found[1][i].piece || g.found[0][i].gx != g.found[1][i].gx ||
+                     g.found[0][i].gy != g.found[1][i].gy;
+        EXPECT_TRUE(differ);
+        EXPECT_EQ(FormatStageGrade(g), "two or more tilings: no grade");
+    }
+}
+
+TEST(GradeTest, ABudgetEndsTheSearchUndecided) {
+    const StageGrade g = GradeStage(Field(k4x4), Stock({{4, 1}, {5, 1}, {6, 1}, {7, 1}}), 2);
+    EXPECT_FALSE(g.decided);
+    EXPECT_EQ(g.work, 2);
+    EXPECT_EQ(g.twiceExpected, 0);
+    EXPECT_NE(FormatStageGrade(g).find("undecided"), std::string::npos);
+}
+
+// On random stocks of a bigger field both of the grader's searches count the tilings
+// (up to two) as the stage solver does, and a single tiling comes back whole.
+TEST(GradeTest, CountsAgreeWithTheStageSolver) {
+    const FreeRows free = Field({"XXXXXXXX", "XXX..XXX", "XXX..XXX", "XXXXXXXX", "XXXXXXXX"});
+    std::int32_t seen[3] = {};
+    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<SolverPlacement> tiling;
+        ASSERT_TRUE(RandomTiling(free, random, 100000, {}, tiling));
+        std::array<std::int32_t, kPieceCount> stock{};
+        for (const SolverPlacement& p : tiling) ++stock[p.piece];
+        if (seed % 3 == 0) {  // a stock one piece off, which often has no tiling
+            --stock[tiling[0].piece];
+            ++stock[(tiling[0].piece + 1) % kPieceCount];
+        }
+        const SolverResult solver = SolveStage(free, stock, 2);
+        const StageGrade grade = GradeStage(free, stock);
+        const StageGrade quick = CountTilingsQuickly(free, stock, 0);
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(solver.complete);
+        EXPECT_EQ(grade.tilings, solver.tilings);
+        EXPECT_EQ(quick.tilings, solver.tilings);
+        ++seen[solver.tilings];
+        if (grade.tilings == 1) {
+            EXPECT_TRUE(IsTiling(grade.found[0], free, stock));
+            EXPECT_GE(grade.Expected(), 9.0);  // at least one placement per piece
+        }
+    }
+    // The cases cover all three answers.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+}  // namespace

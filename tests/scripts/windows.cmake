@@ -1,0 +1,21 @@
+# The Windows version (windows/): built with MinGW-w64 into its zip, then run under
+# Wine: the replay against this build's, the real window under Xvfb, the file dialogs,
+# and the unit tests built for Windows. Skipped (77) when MinGW-w64 or Wine is missing.
+# The programs have no sanitizer build of their own, so a sanitizer build directory
+# does not run them again.
+if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
+  set(KVADREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
+  set(KVADREL_WINDOWS_ZIP ${KVADREL_WINDOWS_BUILD}/kvadrel-windows.zip)
+  add_test(NAME windows_build
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_build.sh ${CMAKE_SOURCE_DIR} ${KVADREL_WINDOWS_BUILD})
+  set_tests_properties(windows_build PROPERTIES FIXTURES_SETUP windows_zip SKIP_RETURN_CODE 77 TIMEOUT 1200)
+
+  add_test(NAME windows_replay
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_replay.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
+                   ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_SOURCE_DIR}/docs/shots ${CMAKE_CURRENT_LIST_DIR}/random_events.py)
+  add_test(NAME windows_window
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_window.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
+                   $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp)
+  set_tests_properties(windows_replay windows_window PROPERTIES
+    FIXTURES_REQUIRED windows_zip SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS windows)
+endif()

@@ -1,0 +1,191 @@
+// kvadrel-stages generate: a stage file of new stages from the figure library.
+//
+//   generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp] OUT.bmp [OUT.txt]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "author/generate.h"
+#include "author/stage_text.h"
+#include "draw/bmp_file.h"
+#include "tools/kvadrel_stages/commands.h"
+
+namespace {
+
+const char* const kGenerateUsage =
+    "usage: kvadrel-stages generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n"
+    "                               OUT.bmp [OUT.txt]\n";
+
+bool ParseWhole(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' && out >= low && out <= high;
+}
+
+// "1,4-9,30": slots 1..30.
+bool ParseSlots(const std::string& text, std::array<bool, kStageCount>& fill) {
+    fill = {};
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        const std::size_t dash = item.find('-');
+        long long first = 0, last = 0;
+        if (dash == std::string::npos) {
+            if (!ParseWhole(item, 1, kStageCount, first)) return false;
+            last = first;
+        } else if (!ParseWhole(item.substr(0, dash), 1, kStageCount, first) ||
+                   !ParseWhole(item.substr(dash + 1), first, kStageCount, last)) {
+            return false;
+        }
+        for (long long s = first; s <= last; ++s) fill[s - 1] = true;
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool ParseGrades(const std::string& text, double& first, double& last) {
+    const std::size_t dots = text.find("..");
+    if (dots == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!ParseWhole(text.substr(0, dots), 1, 100000000, a) || !ParseWhole(text.substr(dots + 2), a, 100000000, b))
+        return false;
+    first = static_cast<double>(a);
+    last = static_cast<double>(b);
+    return true;
+}
+
+// A bar on standard error, from the first second on: short runs stay quiet.
+class ProgressBar {
+public:
+    void Show(std::int32_t done, std::int32_t total) {
+        using namespace std::chrono;
+        if (!shown_ && steady_clock::now() - start_ < seconds(1)) return;
+        constexpr int kWidth = 40;
+        const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * kWidth / total) : kWidth;
+        const int percent = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 100;
+        if (shown_ && filled == lastFilled_ && percent == lastPercent_) return;
+        std::fprintf(stderr, "\rgenerating [%s%s] %3d%%", std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '.').c_str(), percent);
+        std::fflush(stderr);
+        shown_ = true;
+        lastFilled_ = filled;
+        lastPercent_ = percent;
+    }
+    void End() {
+        if (shown_) std::fputc('\n', stderr);
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool shown_ = false;
+    int lastFilled_ = -1, lastPercent_ = -1;
+};
+
+}  // namespace
+
+int CommandGenerate(const Args& args) {
+    GenerateOptions options;
+    options.fill.fill(true);
+    bool slotsGiven = false;
+    std::string from, bmpPath, textPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        long long n = 0;
+        if (a == "--seed" && hasValue) {
+            if (!ParseWhole(args[++i], 0, 0xFFFFFFFFll, n)) {
+                std::fprintf(stderr, "kvadrel-stages: --seed needs a number from 0 to 4294967295, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            options.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--grades" && hasValue) {
+            if (!ParseGrades(args[++i], options.firstGrade, options.lastGrade)) {
+                std::fprintf(stderr,
+                             "kvadrel-stages: --grades needs FIRST..LAST, whole numbers with 1 <= FIRST <= LAST, "
+                             "not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+        } else if (a == "--slots" && hasValue) {
+            if (!ParseSlots(args[++i], options.fill)) {
+                std::fprintf(stderr, "kvadrel-stages: --slots needs slots 1..30 such as 1,4-9, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            slotsGiven = true;
+        } else if (a == "--from" && hasValue) {
+            from = args[++i];
+        } else if (a.rfind("--", 0) != 0 && bmpPath.empty()) {
+            bmpPath = a;
+        } else if (a.rfind("--", 0) != 0 && textPath.empty()) {
+            textPath = a;
+        } else {
+            std::fputs(kGenerateUsage, stderr);
+            return 2;
+        }
+    }
+    if (bmpPath.empty() || slotsGiven != !from.empty()) {
+        if (!bmpPath.empty())
+            std::fputs("kvadrel-stages: --slots and --from go together: the stages not made come from FILE.bmp\n",
+                       stderr);
+        std::fputs(kGenerateUsage, stderr);
+        return 2;
+    }
+
+    StageValues values{};
+    if (!from.empty()) {
+        Surface image;
+        std::string error;
+        try {
+            LoadBitmapFile(image, from);
+        } catch (const BitmapError& e) {
+            std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+            return 1;
+        }
+        if (!ReadStageValues(image, values, error)) {
+            std::fprintf(stderr, "kvadrel-stages: %s: %s\n", from.c_str(), error.c_str());
+            return 1;
+        }
+    }
+
+    std::array<GeneratedStage, kStageCount> report{};
+    std::string error;
+    ProgressBar bar;
+    const bool ok = GenerateStages(options, values, report, error,
+                                   [&bar](std::int32_t done, std::int32_t total) { bar.Show(done, total); });
+    bar.End();
+    if (!ok) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::array<std::string, kStageCount> notes;
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        if (report[s].made) notes[s] = GeneratedStageNote(report[s]);
+        if (!report[s].made && ColumnStockTotal(values[s]) == 0) continue;
+        std::printf("stage %2d  %-18s %2d pieces  %s\n", s + 1, report[s].made ? report[s].figure : "(kept)",
+                    ColumnStockTotal(values[s]), FormatStageGrade(report[s].grade).c_str());
+    }
+    std::fflush(stdout);
+
+    try {
+        SaveBitmapFile(StageValuesPicture(values), bmpPath);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    if (!textPath.empty()) {
+        std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
+        out << FormatStageText(values, notes);
+        if (!out.flush()) {
+            std::fprintf(stderr, "kvadrel-stages: cannot write \"%s\"\n", textPath.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+// kvadrel-stages grade FILE.bmp [--stage N]: how hard each stage is for a person, one
+// line per stage (docs/grade.md explains the figures).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "author/grade.h"
+#include "author/stage_values.h"
+#include "draw/bmp_file.h"
+#include "tools/kvadrel_stages/commands.h"
+
+namespace {
+
+const char* const kGradeUsage = "usage: kvadrel-stages grade FILE.bmp [--stage N]\n";
+
+}  // namespace
+
+int CommandGrade(const Args& args) {
+    std::string path;
+    std::int32_t only = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--stage" && i + 1 < args.size()) {
+            char* end = nullptr;
+            const long n = std::strtol(args[++i].c_str(), &end, 10);
+            if (*end != '\0' || n < 1 || n > kStageCount) {
+                std::fprintf(stderr, "kvadrel-stages: --stage needs a number from 1 to 30, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            only = static_cast<std::int32_t>(n);
+        } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+            path = args[i];
+        } else {
+            std::fputs(kGradeUsage, stderr);
+            return 2;
+        }
+    }
+    if (path.empty()) {
+        std::fputs(kGradeUsage, stderr);
+        return 2;
+    }
+    Surface image;
+    StageValues values{};
+    std::string error;
+    try {
+        LoadBitmapFile(image, path);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return 1;
+    }
+    if (!ReadStageValues(image, values, error)) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+
+    int ungraded = 0;
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        if (only != 0 && s + 1 != only) continue;
+        const StageColumn& column = values[s];
+        const std::int32_t pieces = ColumnStockTotal(column);
+        if (pieces == 0) {
+            std::printf("stage %d: empty\n", s + 1);
+            continue;
+        }
+        bool inRange = true;
+        for (std::int32_t r = 0; r < kFieldRows; ++r) inRange = inRange && (column[kWallRow0 + r] & ~kWallRowMask) == 0;
+        for (std::int32_t t = 0; t < kPieceCount; ++t)
+            inRange = inRange && column[kStockRow0 + t] >= 0 && column[kStockRow0 + t] <= kEditorStock;
+        if (!inRange) {
+            std::printf("stage %d: %d pieces, out of range: no grade\n", s + 1, pieces);
+            ++ungraded;
+            continue;
+        }
+        const StageGrade grade = GradeColumn(column);
+        if (!grade.decided || grade.tilings != 1) ++ungraded;
+        std::printf("stage %d: %d pieces, %s\n", s + 1, pieces, FormatStageGrade(grade).c_str());
+        std::fflush(stdout);
+    }
+    if (ungraded > 0) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %d stage%s without a grade\n", path.c_str(), ungraded,
+                     ungraded == 1 ? "" : "s");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds the Windows version on Debian: windows/build.sh [BUILD_DIR]
+# Leaves BUILD_DIR/kvadrel-windows/ (kvadrel.exe, kvadrel-stages.exe, bmp\, README.txt)
+# and BUILD_DIR/kvadrel-windows.zip of that folder (default BUILD_DIR: build-windows in
+# the repository). Needs g++-mingw-w64-x86-64-posix; exits 3 without it.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$ROOT/build-windows}
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  echo "windows/build.sh: MinGW-w64 is not installed (apt-get install g++-mingw-w64-x86-64-posix)" >&2
+  exit 3
+fi
+cmake -S "$ROOT/windows" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/windows/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$BUILD" -j2
+echo "The Windows version is in $BUILD/kvadrel-windows and $BUILD/kvadrel-windows.zip"
