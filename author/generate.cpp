@@ -12,6 +12,7 @@ namespace {
 constexpr std::int32_t kAttemptsPerSlot = 60;
 constexpr std::int32_t kCandidatesPerSlot = 8;
 constexpr std::int32_t kRelayRounds = 40;
+constexpr std::int32_t kRegionTries = 12;
 constexpr std::int64_t kTilerBudget = 200000;
 // The grader's budget while generating: a stage that needs more is not one to ship.
 constexpr std::int64_t kGenerateWorkBudget = 40000;
@@ -46,12 +47,86 @@ struct Candidate {
     StageGrade grade;
 };
 
+// Lays afresh the pieces of `tiling` marked in `redo`, favouring the kinds used most
+// (a stock heavy in a few kinds leaves fewer other tilings than an even one). Of a few
+// fillings it keeps the first that tiles the re-laid cells in one way only, which
+// removes every other tiling confined to them. False when no filling was found.
+bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, std::mt19937& random) {
+    FreeRows region{};
+    std::vector<SolverPlacement> kept;
+    std::array<std::int32_t, kPieceCount> used{};
+    for (std::size_t i = 0; i < tiling.size(); ++i)
+        if (redo[i]) {
+            AddCells(region, tiling[i]);
+        } else {
+            kept.push_back(tiling[i]);
+            ++used[tiling[i].piece];
+        }
+    std::int32_t most = 0;
+    for (std::int32_t u : used) most = std::max(most, u);
+    for (std::int32_t& u : used) u = most - u;
+    std::vector<SolverPlacement> fill;
+    bool filled = false;
+    for (std::int32_t tries = 0; tries < kRegionTries; ++tries) {
+        if (!RandomTiling(region, random, kTilerBudget, used, fill)) break;
+        filled = true;
+        std::array<std::int32_t, kPieceCount> local{};
+        for (const SolverPlacement& p : fill) ++local[p.piece];
+        const StageGrade inside = CountTilingsQuickly(region, local, kCountWorkBudget);
+        if (inside.decided && inside.tilings == 1) break;
+    }
+    if (!filled) return false;
+    kept.insert(kept.end(), fill.begin(), fill.end());
+    tiling = kept;
+    return true;
+}
+
+// Marks the pieces touching the marked ones, each with even odds.
+void MarkNeighbours(const std::vector<SolverPlacement>& tiling, std::vector<char>& redo, std::mt19937& random) {
+    FreeRows region{};
+    for (std::size_t i = 0; i < tiling.size(); ++i)
+        if (redo[i]) AddCells(region, tiling[i]);
+    for (std::size_t i = 0; i < tiling.size(); ++i)
+        if (!redo[i] && random() % 2 == 0 && Touches(region, tiling[i])) redo[i] = 1;
+}
+
+// Re-lays, piece by piece, each small patch (a piece and its neighbours) that its own
+// pieces can tile in more than one way. Such patches are what makes most second tilings
+// of a big solid figure; the whole-figure count then only has far-reaching ones left.
+void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random) {
+    for (std::size_t i = 0; i < tiling.size(); ++i) {
+        std::vector<char> patch(tiling.size(), 0);
+        patch[i] = 1;
+        FreeRows region{};
+        AddCells(region, tiling[i]);
+        for (std::int32_t ring = 0; ring < rings; ++ring) {
+            const FreeRows before = region;
+            for (std::size_t j = 0; j < tiling.size(); ++j)
+                if (!patch[j] && Touches(before, tiling[j])) {
+                    patch[j] = 1;
+                    AddCells(region, tiling[j]);
+                }
+        }
+        std::array<std::int32_t, kPieceCount> local{};
+        for (std::size_t j = 0; j < tiling.size(); ++j)
+            if (patch[j]) ++local[tiling[j].piece];
+        const StageGrade inside = CountTilingsQuickly(region, local, kCountWorkBudget);
+        if (inside.decided && inside.tilings == 1) continue;
+        Relay(tiling, patch, random);
+    }
+}
+
 // One seeded attempt: a random tiling of the figure, re-laid where a second tiling
 // differs from it until the grader finds it alone.
 bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
     std::vector<SolverPlacement> tiling;
     if (!RandomTiling(figure, random, kTilerBudget, {}, tiling)) return false;
+    std::vector<SolverPlacement> lastOther;
+    std::int32_t stuck = 0;
+    bool wide = false;  // the last other tiling moved most pieces: look at wider patches
     for (std::int32_t round = 0; round < kRelayRounds; ++round) {
+        RepairPatches(tiling, 1, random);
+        if (wide) RepairPatches(tiling, 2, random);
         std::array<std::int32_t, kPieceCount> stock{};
         for (const SolverPlacement& p : tiling) ++stock[p.piece];
         const StageGrade grade = CountTilingsQuickly(figure, stock, kCountWorkBudget);
@@ -61,45 +136,30 @@ bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
             out.grade = GradeStage(figure, stock, kGenerateWorkBudget);
             return out.grade.decided && out.grade.tilings == 1;
         }
-        // A tiling other than ours; lay afresh our pieces it moves, and some neighbours.
-        const std::vector<SolverPlacement>* other = &grade.found[0];
+        // The other tiling nearest ours: the fewest pieces to lay afresh.
+        const std::vector<SolverPlacement>* other = nullptr;
+        std::size_t fewest = 0;
         for (const auto& found : grade.found) {
-            bool same = true;
-            for (const SolverPlacement& p : found) same = same && Contains(tiling, p);
-            if (!same) other = &found;
+            std::size_t moved = 0;
+            for (const SolverPlacement& p : tiling) moved += Contains(found, p) ? 0 : 1;
+            if (moved > 0 && (other == nullptr || moved < fewest)) {
+                other = &found;
+                fewest = moved;
+            }
         }
+        wide = fewest * 2 > tiling.size();
         std::vector<char> redo(tiling.size(), 0);
-        FreeRows region{};
-        for (std::size_t i = 0; i < tiling.size(); ++i)
-            if (!Contains(*other, tiling[i])) {
-                redo[i] = 1;
-                AddCells(region, tiling[i]);
-            }
-        const std::int32_t rings = 1 + static_cast<std::int32_t>(random() % 2);
-        for (std::int32_t ring = 0; ring < rings; ++ring) {
-            const FreeRows before = region;
-            for (std::size_t i = 0; i < tiling.size(); ++i)
-                if (!redo[i] && random() % 2 == 0 && Touches(before, tiling[i])) {
-                    redo[i] = 1;
-                    AddCells(region, tiling[i]);
-                }
-        }
-        std::vector<SolverPlacement> kept;
-        std::array<std::int32_t, kPieceCount> used{};
-        for (std::size_t i = 0; i < tiling.size(); ++i)
-            if (!redo[i]) {
-                kept.push_back(tiling[i]);
-                ++used[tiling[i].piece];
-            }
-        // Re-laid pieces favour the kinds used most: a stock heavy in a few kinds leaves
-        // fewer other tilings than an even one.
-        std::vector<SolverPlacement> fill;
-        std::int32_t most = 0;
-        for (std::int32_t u : used) most = std::max(most, u);
-        for (std::int32_t& u : used) u = most - u;
-        if (!RandomTiling(region, random, kTilerBudget, used, fill)) continue;
-        kept.insert(kept.end(), fill.begin(), fill.end());
-        tiling = kept;
+        for (std::size_t i = 0; i < tiling.size(); ++i) redo[i] = Contains(*other, tiling[i]) ? 0 : 1;
+        // Each round that finds the same other tiling again widens the re-laid patch.
+        stuck = (other->size() == lastOther.size() &&
+                 std::all_of(other->begin(), other->end(),
+                             [&](const SolverPlacement& p) { return Contains(lastOther, p); }))
+                    ? stuck + 1
+                    : 0;
+        lastOther = *other;
+        const std::int32_t rings = 1 + static_cast<std::int32_t>(random() % 2) + stuck;
+        for (std::int32_t ring = 0; ring < rings; ++ring) MarkNeighbours(tiling, redo, random);
+        Relay(tiling, redo, random);
     }
     return false;
 }

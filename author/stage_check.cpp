@@ -1,10 +1,10 @@
 // What kvadrel-stages check finds wrong with a stage file.
 #include "author/stage_check.h"
 
+#include "author/solver.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "menu/hints.h"
-#include "author/solver.h"
 #include "stages/stage_image.h"
 
 namespace {
@@ -26,8 +26,8 @@ std::string RangeFault(std::int32_t s) {
         const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kHintRow0 + j));
         const std::int32_t p = g.hintPiece[s][j], gx = g.hintX[s][j], gy = g.hintY[s][j];
         if (v > 0x7FFF || p > 18 || gx < 2 || gx > 13 || gy < 2 || gy > 14)
-            return "hint step " + std::to_string(n - j) + " (piece " + std::to_string(p) + " at " +
-                   std::to_string(gx) + "," + std::to_string(gy) + ") is not a piece on the field";
+            return "hint step " + std::to_string(n - j) + " (piece " + std::to_string(p) + " at " + std::to_string(gx) +
+                   "," + std::to_string(gy) + ") is not a piece on the field";
     }
     return {};
 }
@@ -60,7 +60,7 @@ std::string ReplayFault(std::int32_t s) {
 
 }  // namespace
 
-StageCheck CheckStage(std::int32_t s) {
+StageCheck CheckStage(std::int32_t s, std::int64_t nodeBudget) {
     const auto& g = GameState;
     StageCheck check;
     check.pieces = g.stageTotal[s];
@@ -81,10 +81,14 @@ StageCheck CheckStage(std::int32_t s) {
 
     std::array<std::int32_t, kPieceCount> stock{};
     for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = g.stageStock[s][t];
-    const SolverResult result = SolveStage(free, stock, 2, kCheckNodeBudget);
+    SolverLimits limits;
+    limits.tilings = 2;
+    limits.nodes = nodeBudget;
+    limits.kept = 0;
+    const SolverResult result = SolveTilings(free, stock, limits);
     check.tilings = result.tilings;
     check.nodes = result.nodes;
-    check.decided = result.complete;
+    check.decided = result.verdict != SolverVerdict::Undecided;
     return check;
 }
 
@@ -101,7 +105,7 @@ std::string FormatStageCheck(std::int32_t s, const StageCheck& c) {
     else
         line += ", " + std::to_string(c.hints) + " hints do NOT replay (" + c.replayFault + ")";
     if (!c.decided)
-        line += ", tilings undecided";
+        line += ", tilings undecided (" + std::to_string(c.tilings) + " found when the budget ran out)";
     else
         line += c.tilings == 0 ? ", tilings 0" : c.tilings == 1 ? ", tilings 1" : ", tilings 2+";
     line += ", nodes " + std::to_string(c.nodes);

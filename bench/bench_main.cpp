@@ -1,9 +1,10 @@
-// The benchmark program: every in-process figure with its memcpy beside it.
+// The benchmark program: every in-process figure with its baseline beside it.
 #include <benchmark/benchmark.h>
 
 void RegisterSurfaceCopyBenchmarks();
 void RegisterHandlerBenchmarks();
 void RegisterDibFrameBenchmarks();
+void RegisterSolverBenchmarks();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     RegisterSurfaceCopyBenchmarks();
     RegisterHandlerBenchmarks();
     RegisterDibFrameBenchmarks();
+    RegisterSolverBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

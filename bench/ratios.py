@@ -4,7 +4,8 @@
 Each figure names its baselines in its benchmark label, as `name=baseline@target`
 separated by spaces (target `-` for none). The time of a benchmark is the median of
 its repetitions' CPU time: the machine is shared, and CPU time leaves out the time a
-run spends waiting for a core.
+run spends waiting for a core. Exit status 1 when a figure could not be measured or
+is above its target (bench/targets.py applies the same rule to every figure).
 """
 import json
 import statistics
@@ -38,6 +39,9 @@ def main(path):
                 continue
             ratio = statistics.median(times[name]) / statistics.median(times[baseline])
             print(f"{figure} {ratio:.2f} {target}")
+            if target != "-" and round(ratio, 2) > float(target):
+                print(f"bench: {figure} {ratio:.2f} misses its target {target}", file=sys.stderr)
+                status = 1
     return status
 
 

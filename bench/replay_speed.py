@@ -94,8 +94,8 @@ def main():
                         runs[k].append(v)
     except (OSError, RuntimeError, subprocess.SubprocessError) as e:
         print(f"bench: replay speed: {e}", file=sys.stderr)
-        print("replay_shots_vs_none n/a 2")
-        print("replay_shots_vs_none_cpu n/a 2")
+        print("replay_shots_vs_none n/a -")
+        print("replay_shots_vs_none_cpu n/a -")
         return 1
     finally:
         shutil.rmtree(shots, ignore_errors=True)
@@ -114,8 +114,8 @@ def main():
         figures.append(with_shots / without)
     print(f"bench: replay start-up without shots {median([t[0] for t in runs['none-empty']]) * 1e3:.0f} ms",
           file=sys.stderr)
-    print(f"replay_shots_vs_none {figures[0]:.2f} 2")
-    print(f"replay_shots_vs_none_cpu {figures[1]:.2f} 2")
+    print(f"replay_shots_vs_none {figures[0]:.2f} -")
+    print(f"replay_shots_vs_none_cpu {figures[1]:.2f} -")
     return 0
 
 

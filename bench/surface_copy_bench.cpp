@@ -5,9 +5,10 @@
 // Each is measured against two memcpys of the same bytes: row by row between buffers
 // with the surfaces' strides (what any rectangle copy has to do), and as one flat
 // memcpy. The ratio of those two is a figure of its own: it shows how much of the gap
-// to a flat memcpy no rectangle copy can close.
-#include "draw/surface.h"
+// to a flat memcpy no rectangle copy can close, which is why the figures against the
+// flat memcpy have no target.
 #include "bench/bench_support.h"
+#include "draw/surface.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ constexpr CopyCase kCases[] = {
 
 // workField (639 x 390) onto ImageMain (364 x 390): the whole pane, or the ghost box
 // in the middle of the field.
-Rect BoxOf(const std::string& box) {
-    return box == "field" ? Rect{0, 0, 364, 390} : Rect{130, 130, 234, 234};
-}
+Rect BoxOf(const std::string& box) { return box == "field" ? Rect{0, 0, 364, 390} : Rect{130, 130, 234, 234}; }
 
 void CopyFigure(benchmark::State& state, const CopyCase& c) {
     Surface source = CreateSurface(639, 390);
@@ -59,8 +58,10 @@ void RegisterSurfaceCopyBenchmarks() {
     for (const CopyCase& c : kCases) {
         const std::string box = c.box;
         RegisterFigure(c.name,
+                       // Against one flat memcpy only informative: no copy row by row
+                       // between real strides can reach it (memcpy itself does not).
                        {{c.name, "memcpy/" + box + "_rows", c.target},
-                        {std::string(c.name) + "_vs_flat", "memcpy/" + box + "_flat", c.target}},
+                        {std::string(c.name) + "_vs_flat", "memcpy/" + box + "_flat", 0}},
                        [&c](benchmark::State& state) { CopyFigure(state, c); });
     }
 }

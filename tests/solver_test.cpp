@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/first_cell_search.h"
+
+#include <algorithm>
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,11 +73,17 @@ TEST(SolverTest, CountsTilingsThatCanBeCountedByHand) {
         {"regions of six and two cells", {"XXX.X", "XXX.X"}, Stock({{18, 2}}), 0},
         {"stock too small for the cells", kSquare4, Stock({{18, 3}}), 0},
         {"stock too large for the cells", kSquare4, Stock({{18, 5}}), 0},
-        {"whole field, 39 horizontal I",
-         std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{17, 39}}), 1},
-        {"whole field, 39 O cannot fit 13 rows",
-         std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{18, 39}}), 0},
+        {"whole field, 39 horizontal I", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{17, 39}}), 1},
+        {"whole field, 39 O cannot fit 13 rows", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{18, 39}}), 0},
         {"no free cells, no pieces", {}, Stock({}), 1},
+        // The I lies along the top or the bottom, the two O beside each other.
+        {"3 x 4, horizontal I and two O", {"XXXX", "XXXX", "XXXX"}, Stock({{17, 1}, {18, 2}}), 2},
+        {"square, the four T", kSquare4, Stock({{8, 1}, {9, 1}, {10, 1}, {11, 1}}), 2},
+        {"2 x 8, two J and two L", {"XXXXXXXX", "XXXXXXXX"}, Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}}), 2},
+        {"4 x 8, seven kinds",
+         {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"},
+         Stock({{0, 1}, {1, 1}, {3, 1}, {4, 1}, {13, 1}, {14, 2}, {18, 1}}),
+         2},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +91,9 @@ TEST(SolverTest, CountsTilingsThatCanBeCountedByHand) {
         const SolverResult result = SolveStage(free, c.stock, 100);
         EXPECT_TRUE(result.complete);
         EXPECT_EQ(result.tilings, c.tilings);
+        EXPECT_EQ(result.verdict, c.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
+        // The plain reference search counts the same.
+        EXPECT_EQ(SolveFirstFreeCell(free, c.stock, 100).tilings, c.tilings);
         ASSERT_EQ(result.found.size(), static_cast<std::size_t>(c.tilings));
         for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free));
         if (c.tilings > 0) {
@@ -103,7 +116,17 @@ TEST(SolverTest, StopsAtTheLimitAndTheNodeBudget) {
 
     const SolverResult cut = SolveStage(free, stock, 100, 3);
     EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(cut.verdict, SolverVerdict::Undecided);
     EXPECT_EQ(cut.nodes, 3);
+
+    // Keeping fewer tilings than the limit still counts them all.
+    SolverLimits limits;
+    limits.tilings = 100;
+    limits.kept = 1;
+    const SolverResult counted = SolveTilings(free, stock, limits);
+    EXPECT_EQ(counted.tilings, 3);
+    EXPECT_EQ(counted.found.size(), 1u);
+    EXPECT_TRUE(TilingCovers(counted.found[0], free));
 }
 
 TEST(SolverTest, MismatchedStockCostsNoSearch) {
@@ -114,9 +137,9 @@ TEST(SolverTest, MismatchedStockCostsNoSearch) {
 
 TEST(SolverTest, FreeRowsFollowTheWallBits) {
     std::int32_t walls[kFieldRows] = {};
-    walls[0] = 0x4000;   // leftmost column
-    walls[1] = 0x0008;   // rightmost column
-    walls[2] = 0x7FF8;   // the whole row
+    walls[0] = 0x4000;  // leftmost column
+    walls[1] = 0x0008;  // rightmost column
+    walls[2] = 0x7FF8;  // the whole row
     const FreeRows free = FreeRowsFromWalls(walls);
     EXPECT_EQ(free[0], 0xFFE);
     EXPECT_EQ(free[1], 0x7FF);
@@ -126,8 +149,7 @@ TEST(SolverTest, FreeRowsFollowTheWallBits) {
 }
 
 TEST(SolverTest, NaturalOrderRunsRowByRowThenLeftToRight) {
-    const std::vector<SolverPlacement> order =
-        NaturalOrder({{18, 5, 4}, {17, 3, 2}, {16, 2, 4}, {0, 9, 2}});
+    const std::vector<SolverPlacement> order = NaturalOrder({{18, 5, 4}, {17, 3, 2}, {16, 2, 4}, {0, 9, 2}});
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0].piece, 17);
     EXPECT_EQ(order[1].piece, 0);
@@ -203,6 +225,167 @@ TEST(SolverTest, AgreesWithAPlainCountOnRandomSmallFields) {
         ASSERT_EQ(result.tilings, expected) << "round " << round;
         for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free)) << "round " << round;
     }
+}
+
+// Stocks that break a colouring or the column and row sums mod 4 are refused before
+// any search: one position, the empty field's.
+TEST(SolverTest, StocksThatCannotMatchTheFieldsColoursCostOneNode) {
+    const std::vector<std::string> whole(13, "XXXXXXXXXXXX");
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        std::array<std::int32_t, kPieceCount> stock;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"square, four O", kSquare4, Stock({{18, 4}}), true},
+        {"square, the four T", kSquare4, Stock({{8, 1}, {9, 1}, {10, 1}, {11, 1}}), true},
+        // A T covers 3 + 1 of the chequerboard's colours, the square 8 + 8.
+        {"square, one T and three O", kSquare4, Stock({{8, 1}, {18, 3}}), false},
+        // A vertical I lies in one column stripe.
+        {"square, one vertical I and three O", kSquare4, Stock({{16, 1}, {18, 3}}), false},
+        // The field has 84 cells in even rows and 72 in odd ones; O, S, Z and the
+        // vertical I cover as many of each.
+        {"whole field, O, S, Z and vertical I only", whole, Stock({{18, 10}, {12, 10}, {14, 10}, {16, 9}}), false},
+        {"whole field, 39 T", whole, Stock({{8, 10}, {9, 10}, {10, 10}, {11, 9}}), false},
+        {"2 x 8, two J and two L", {"XXXXXXXX", "XXXXXXXX"}, Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}}), true},
+        // One J turned over: every two-colouring still fits, the sum of the rows
+        // mod 4 does not.
+        {"2 x 8, one J turned", {"XXXXXXXX", "XXXXXXXX"}, Stock({{2, 2}, {4, 1}, {6, 1}}), false},
+        {"whole field, 39 horizontal I", whole, Stock({{17, 39}}), true},
+        {"whole field, one horizontal I swapped for a vertical one", whole, Stock({{17, 38}, {16, 1}}), false},
+        {"whole field, one horizontal I swapped for an O", whole, Stock({{17, 38}, {18, 1}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FreeRows free = Field(c.picture);
+        EXPECT_EQ(ColoursFitStock(free, c.stock), c.fits);
+        if (c.fits) continue;
+        const SolverResult result = SolveStage(free, c.stock, 2);
+        EXPECT_EQ(result.verdict, SolverVerdict::None);
+        EXPECT_EQ(result.nodes, 1);
+    }
+}
+
+TEST(SolverTest, ABudgetEndsTheSearchUndecided) {
+    const FreeRows whole = Field(std::vector<std::string>(13, "XXXXXXXXXXXX"));
+    // Many tilings: reaching two takes more positions than the budgets below allow.
+    const auto stock = Stock({{0, 2},
+                              {1, 2},
+                              {2, 2},
+                              {3, 2},
+                              {4, 2},
+                              {5, 2},
+                              {6, 2},
+                              {7, 2},
+                              {8, 2},
+                              {9, 2},
+                              {10, 2},
+                              {11, 2},
+                              {12, 2},
+                              {13, 2},
+                              {14, 2},
+                              {15, 2},
+                              {16, 2},
+                              {17, 3},
+                              {18, 2}});
+    SolverLimits limits;
+    limits.tilings = 2;
+    const SolverResult full = SolveTilings(whole, stock, limits);
+    ASSERT_EQ(full.verdict, SolverVerdict::Found);
+    ASSERT_EQ(full.tilings, 2);
+    ASSERT_GT(full.nodes, 10);
+    for (const auto& tiling : full.found) EXPECT_TRUE(TilingCovers(tiling, whole));
+
+    for (std::int64_t nodes : {std::int64_t{1}, std::int64_t{10}, full.nodes - 1}) {
+        SCOPED_TRACE(nodes);
+        limits.nodes = nodes;
+        const SolverResult cut = SolveTilings(whole, stock, limits);
+        EXPECT_EQ(cut.verdict, SolverVerdict::Undecided);
+        EXPECT_FALSE(cut.complete);
+        EXPECT_EQ(cut.nodes, nodes);
+        EXPECT_LT(cut.tilings, 2);
+    }
+    limits.nodes = full.nodes;
+    EXPECT_EQ(SolveTilings(whole, stock, limits).verdict, SolverVerdict::Found);
+
+    // A time budget long past when the clock is first read, on a stock with no tiling
+    // that takes millions of positions to prove so.
+    limits.nodes = 0;
+    limits.seconds = 1e-9;
+    const SolverResult late = SolveTilings(whole, Stock({{0, 14}, {5, 6}, {16, 10}, {17, 9}}), limits);
+    EXPECT_EQ(late.verdict, SolverVerdict::Undecided);
+    EXPECT_GE(late.nodes, 1);
+    EXPECT_LT(late.nodes, 100000);
+}
+
+// A random tiling of a rows x 8 rectangle: the first free cell in reading order gets a
+// piece of a random kind that fits, backing up when none does. Returns its stock.
+bool RandomRectangleStock(std::int32_t rows, std::mt19937& random, FreeRows& free,
+                          std::array<std::int32_t, kPieceCount>& stock) {
+    std::int32_t r = 0;
+    while (r < rows && free[r] == 0xFF) ++r;
+    if (r == rows) return true;
+    const std::int32_t c = std::countr_one(static_cast<std::uint32_t>(free[r]));
+    const std::int32_t start = static_cast<std::int32_t>(random() % kPieceCount);
+    for (std::int32_t j = 0; j < kPieceCount; ++j) {
+        const std::int32_t k = (start + j) % kPieceCount;
+        // Put the piece's first cell in reading order on (c, r).
+        std::int32_t x[4] = {0}, y[4] = {0};
+        for (int i = 0; i < 3; ++i) {
+            x[i + 1] = pieceOffsets[k][i].dx;
+            y[i + 1] = pieceOffsets[k][i].dy;
+        }
+        int first = 0;
+        for (int i = 1; i < 4; ++i)
+            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
+        const std::int32_t dx = c - x[first], dy = r - y[first];
+        bool fits = true;
+        for (int i = 0; i < 4; ++i) {
+            x[i] += dx;
+            y[i] += dy;
+        }
+        for (int i = 0; i < 4; ++i)
+            fits = fits && x[i] >= 0 && x[i] < 8 && y[i] < rows && (free[y[i]] >> x[i] & 1) == 0;
+        if (!fits) continue;
+        for (int i = 0; i < 4; ++i) free[y[i]] = static_cast<std::uint16_t>(free[y[i]] | (1u << x[i]));
+        ++stock[k];
+        if (RandomRectangleStock(rows, random, free, stock)) return true;
+        --stock[k];
+        for (int i = 0; i < 4; ++i) free[y[i]] = static_cast<std::uint16_t>(free[y[i]] & ~(1u << x[i]));
+    }
+    return false;
+}
+
+// Rectangles with the stock of a random tiling, and with one piece of it swapped for
+// another kind: every count must match the plain first-free-cell search, which has
+// none of the solver's cuts and remembers nothing. Some of these searches are long
+// enough for the solver to use its table of positions without a tiling.
+TEST(SolverTest, AgreesWithTheFirstCellSearchOnRectangles) {
+    std::mt19937 random(11);
+    std::int64_t mostNodes = 0;
+    for (int round = 0; round < 16; ++round) {
+        const std::int32_t rows = 5 + round % 3;
+        FreeRows free{};
+        std::array<std::int32_t, kPieceCount> stock{};
+        ASSERT_TRUE(RandomRectangleStock(rows, random, free, stock));
+        auto swapped = stock;
+        std::int32_t from = 0;
+        while (swapped[from] == 0) ++from;
+        --swapped[from];
+        ++swapped[(from + 1 + static_cast<std::int32_t>(random() % (kPieceCount - 1))) % kPieceCount];
+        for (const auto& s : {stock, swapped}) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const SolverResult plain = SolveFirstFreeCell(free, s, 1000000);
+            const SolverResult result = SolveStage(free, s, 1000000);
+            ASSERT_TRUE(plain.complete);
+            EXPECT_EQ(result.tilings, plain.tilings);
+            EXPECT_EQ(result.verdict, plain.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
+            for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free));
+            mostNodes = std::max(mostNodes, result.nodes);
+        }
+    }
+    EXPECT_GT(mostNodes, 4096);  // long enough that remembered dead ends were used
 }
 
 }  // namespace

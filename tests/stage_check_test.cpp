@@ -69,15 +69,12 @@ TEST_F(StageCheckTest, AGoodStagePasses) {
                   std::to_string(check.nodes));
 }
 
-TEST_F(StageCheckTest, EmptySlotsStagesWithoutHintsAndSeveralTilingsAreNoFault) {
+TEST_F(StageCheckTest, EmptySlotsAndStagesWithoutHintsAreNoFault) {
     StageColumn emptyWithWalls{};
     emptyWithWalls[kWallRow0 + 3] = 0x7FF8;
     StageColumn noHints = FourOs();
     SetColumnHints(noHints, {});
-    StageColumn twoTilings = SquareRoom();
-    twoTilings[kStockRow0 + 16] = 2;
-    twoTilings[kStockRow0 + 18] = 2;
-    Load({emptyWithWalls, noHints, twoTilings});
+    Load({emptyWithWalls, noHints});
 
     const StageCheck empty = CheckStage(0);
     EXPECT_TRUE(empty.empty);
@@ -89,11 +86,6 @@ TEST_F(StageCheckTest, EmptySlotsStagesWithoutHintsAndSeveralTilingsAreNoFault) 
     EXPECT_EQ(bare.tilings, 1);
     EXPECT_FALSE(bare.Fault());
     EXPECT_NE(FormatStageCheck(1, bare).find(", no hints,"), std::string::npos);
-
-    const StageCheck two = CheckStage(2);
-    EXPECT_EQ(two.tilings, 2);
-    EXPECT_FALSE(two.Fault());
-    EXPECT_NE(FormatStageCheck(2, two).find("tilings 2+"), std::string::npos);
 }
 
 // Every kind of fault, each on a stage that is otherwise the good one.
@@ -104,6 +96,8 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
         bool rangeFault, cellsMatch;
         const char* replayFault;  // the start of the replay's complaint, "" for none
         std::int32_t tilings;
+        const char* tilingText = nullptr;  // what the line says about tilings, when it matters
+        std::int64_t nodeBudget = kCheckNodeBudget;
     };
     std::vector<Case> cases;
     {
@@ -148,20 +142,51 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
         cases.push_back({"hints with pieces the stock lacks", c, false, true, "step 1 takes piece 17, which the stock has no more of", 1});
     }
 
+    {
+        // The hints replay, but two vertical I and two O fill the square in three ways.
+        StageColumn c = SquareRoom();
+        c[kStockRow0 + 16] = 2;
+        c[kStockRow0 + 18] = 2;
+        SetColumnHints(c, {{16, 2, 3}, {16, 3, 3}, {18, 4, 2}, {18, 4, 4}});
+        cases.push_back({"two or more tilings", c, false, true, "", 2, ", tilings 2+,"});
+    }
+    {
+        StageColumn c = SquareRoom();
+        c[kStockRow0 + 16] = 2;
+        c[kStockRow0 + 18] = 2;
+        cases.push_back({"two or more tilings, no hints", c, false, true, "", 2, ", tilings 2+,"});
+    }
+    {
+        // One T and three O: the chequerboard's colours cannot match.
+        StageColumn c = SquareRoom();
+        c[kStockRow0 + 8] = 1;
+        c[kStockRow0 + 18] = 3;
+        cases.push_back({"a stock that breaks the colouring", c, false, true, "", 0, ", tilings 0, nodes 1 "});
+    }
+    {
+        // A good stage whose search is stopped after two positions.
+        StageColumn c = FourOs();
+        cases.push_back({"undecided within the budget", c, false, true, "", 0, ", tilings undecided (0 found", 2});
+    }
+
     std::vector<StageColumn> columns;
     for (const Case& c : cases) columns.push_back(c.column);
     Load(columns);
     for (std::size_t s = 0; s < cases.size(); ++s) {
         const Case& c = cases[s];
         SCOPED_TRACE(c.name);
-        const StageCheck check = CheckStage(static_cast<std::int32_t>(s));
+        const StageCheck check = CheckStage(static_cast<std::int32_t>(s), c.nodeBudget);
         EXPECT_EQ(!check.rangeFault.empty(), c.rangeFault) << check.rangeFault;
         EXPECT_EQ(check.cellsMatch, c.cellsMatch);
         EXPECT_EQ(check.replayFault.rfind(c.replayFault, 0), 0u) << check.replayFault;
         EXPECT_EQ(check.replayFault.empty(), std::string(c.replayFault).empty()) << check.replayFault;
         EXPECT_EQ(check.tilings, c.tilings);
         EXPECT_TRUE(check.Fault());
-        EXPECT_NE(FormatStageCheck(static_cast<std::int32_t>(s), check).find("FAULT"), std::string::npos);
+        const std::string line = FormatStageCheck(static_cast<std::int32_t>(s), check);
+        EXPECT_NE(line.find("FAULT"), std::string::npos) << line;
+        if (c.tilingText != nullptr) {
+            EXPECT_NE(line.find(c.tilingText), std::string::npos) << line;
+        }
     }
 }
 

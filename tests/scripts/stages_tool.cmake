@@ -110,6 +110,24 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "check passed a stage whose hints do not replay: ${rc}\n${out}${err}")
   endif()
 
+  # A stage is a puzzle with one answer: a square room that two vertical I and two O
+  # fill in three ways fails the check, and so does a stock no tiling can use.
+  set(room "....########\n....########\n....########\n....########\n")
+  foreach(row RANGE 4 12)
+    string(APPEND room "############\n")
+  endforeach()
+  file(WRITE "${OUT}/several.txt" "stage 1\n${room}stock 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2 0 2\n"
+                                  "stage 2\n${room}stock 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 3\n"
+                                  "stage 3\n${room}stock 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 4\n")
+  execute_process(COMMAND "${TOOL}" build "${OUT}/several.txt" "${OUT}/several.bmp" RESULT_VARIABLE rc)
+  execute_process(COMMAND "${TOOL}" check "${OUT}/several.bmp"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT out MATCHES "stage 1: [^\n]*tilings 2\\+[^\n]*FAULT\n"
+     OR NOT out MATCHES "stage 2: [^\n]*tilings 0[^\n]*FAULT\n"
+     OR out MATCHES "stage 3: [^\n]*FAULT" OR NOT err MATCHES "2 stages with faults")
+    message(FATAL_ERROR "check of stages with several tilings and none: ${rc}\n${out}${err}")
+  endif()
+
   file(WRITE "${OUT}/bad.txt" "stage 1\n............\n")
   execute_process(COMMAND "${TOOL}" build "${OUT}/bad.txt" "${OUT}/bad.bmp" RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "line 2: " OR EXISTS "${OUT}/bad.bmp")

@@ -33,7 +33,9 @@ game_window() {
 answer_file_dialog() {
     local verb=${1%% *} path=${1#* } zid attempt id
     zid=$(dialog_window)
-    xprop -id "$zid" WM_NAME | grep -qE "\"(Open|Save As)\"" || fail "$verb: not a file dialog: $(xprop -id "$zid" WM_NAME)"
+    local title="Open stage file"
+    [ "$verb" = save ] && title="Save stage file"
+    xprop -id "$zid" WM_NAME | grep -qF "\"$title\"" || fail "$verb: not the \"$title\" dialog: $(xprop -id "$zid" WM_NAME)"
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$zid"
         sleep 1  # a loaded machine maps the dialog before its fields take keys

@@ -1,13 +1,14 @@
 // kvadrel-stages check FILE.bmp [--stage N]: one line per stage, exit status 1 when a
-// stage is out of range, has no tiling or has hints that do not replay.
+// stage is out of range, has hints that do not replay, or has not exactly one tiling
+// (none, two or more, or a search left undecided).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "author/stage_check.h"
+#include "core/game_state.h"
 #include "draw/bmp_file.h"
 #include "draw/panes.h"
-#include "core/game_state.h"
-#include "author/stage_check.h"
 #include "stages/stage_file.h"
 #include "tools/kvadrel_stages/commands.h"
 

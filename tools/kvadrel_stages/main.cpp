@@ -16,8 +16,8 @@ const char* const kUsage =
     "  pixels FILE.bmp         print the size and the pixel values the game reads\n"
     "                          from columns 0..29 of rows 0..70\n"
     "  check FILE.bmp [--stage N]\n"
-    "                          check that every stage is in range, solvable and\n"
-    "                          that its hints replay\n"
+    "                          check that every stage is in range, has exactly\n"
+    "                          one tiling and that its hints replay\n"
     "  solve FILE.bmp --record OUT.bmp\n"
     "                          record a solution as hints for stages without any\n"
     "  grade FILE.bmp [--stage N]\n"
@@ -51,8 +51,10 @@ const char* const kUsage =
     "\n"
     "check reports per stage: pieces, free cells, range, whether the cells match\n"
     "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
-    "It fails on data out of range, no tiling, or hints that do not replay; an\n"
-    "empty slot and a stage without hints are not faults.\n"
+    "A stage must have exactly one tiling: check fails (exit status 1) on data out\n"
+    "of range, hints that do not replay, no tiling, two or more tilings, or a\n"
+    "search left undecided after 20 million positions. An empty slot and a stage\n"
+    "without hints are not faults.\n"
     "\n"
     "Errors go to standard error with a non-zero exit status.\n";
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/bmp_file.h"
 #include "author/solver.h"
 #include "author/stage_check.h"
 #include "author/stage_values.h"
+#include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandSolve(const Args& args) {
@@ -39,7 +39,8 @@ int CommandSolve(const Args& args) {
         const SolverResult result = SolveStage(FreeRowsFromWalls(walls), stock, 1, kCheckNodeBudget);
         if (result.tilings == 0) {
             std::fprintf(stderr, "kvadrel-stages: stage %d: %s, left without hints\n", s + 1,
-                         result.complete ? "no tiling uses its stock" : "the solver gave up");
+                         result.verdict == SolverVerdict::None ? "no tiling uses its stock"
+                                                               : "undecided within the solver's budget");
             ++unsolved;
             continue;
         }

@@ -1,0 +1,197 @@
+#include "bench/solver_instances.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <random>
+
+#include "core/pieces.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 20261214;
+
+// A random tiling of `free` by any pieces, laid on the first free cell in reading order
+// with the kinds tried in an order drawn by `weight` (kinds used less often first when
+// `balance` is set). Returns the stock it used, or nothing after `budget` positions.
+struct RandomTiler {
+    std::mt19937& random;
+    std::array<double, kPieceCount> weight;
+    bool balance;
+    std::int64_t budget;
+    std::array<std::int32_t, kPieceCount> used{};
+    FreeRows free{};
+
+    bool Fill() {
+        if (--budget < 0) return false;
+        std::int32_t r = 0;
+        while (r < kFieldRows && free[r] == 0) ++r;
+        if (r == kFieldRows) return true;
+        const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
+        std::array<std::pair<double, std::int32_t>, kPieceCount> order;
+        for (std::int32_t k = 0; k < kPieceCount; ++k) {
+            const double draw = std::uniform_real_distribution<double>(0, 1)(random);
+            // Smaller keys first: a heavy weight draws small keys more often.
+            double key = -std::log(draw + 1e-12) / weight[k];
+            if (balance) key += used[k];
+            order[k] = {key, k};
+        }
+        std::sort(order.begin(), order.end());
+        for (const auto& [key, k] : order) {
+            // The piece's cell that lands on (c, r) is its first in reading order.
+            std::int32_t x[4] = {0}, y[4] = {0};
+            for (int i = 0; i < 3; ++i) {
+                x[i + 1] = pieceOffsets[k][i].dx;
+                y[i + 1] = pieceOffsets[k][i].dy;
+            }
+            int first = 0;
+            for (int i = 1; i < 4; ++i)
+                if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
+            bool fits = true;
+            std::int32_t cx[4], cy[4];
+            for (int i = 0; i < 4; ++i) {
+                cx[i] = c + x[i] - x[first];
+                cy[i] = r + y[i] - y[first];
+                fits = fits && cx[i] >= 0 && cx[i] < kFieldColumns && cy[i] < kFieldRows && (free[cy[i]] >> cx[i] & 1);
+            }
+            if (!fits) continue;
+            for (int i = 0; i < 4; ++i) free[cy[i]] = static_cast<std::uint16_t>(free[cy[i]] & ~(1u << cx[i]));
+            if (RegionsFitPieces(free)) {
+                ++used[k];
+                if (Fill()) return true;
+                --used[k];
+            }
+            for (int i = 0; i < 4; ++i) free[cy[i]] = static_cast<std::uint16_t>(free[cy[i]] | (1u << cx[i]));
+            if (budget < 0) return false;
+        }
+        return false;
+    }
+};
+
+bool RandomStock(const FreeRows& free, std::mt19937& random, const std::array<double, kPieceCount>& weight,
+                 bool balance, std::array<std::int32_t, kPieceCount>& stock) {
+    RandomTiler tiler{random, weight, balance, 200000};
+    tiler.free = free;
+    if (!tiler.Fill()) return false;
+    stock = tiler.used;
+    return true;
+}
+
+// The stock with one piece of a kind it holds replaced by a piece of another kind.
+std::array<std::int32_t, kPieceCount> SwapOnePiece(std::array<std::int32_t, kPieceCount> stock, std::mt19937& random) {
+    std::int32_t from;
+    do from = static_cast<std::int32_t>(random() % kPieceCount);
+    while (stock[from] == 0);
+    std::int32_t to;
+    do to = static_cast<std::int32_t>(random() % kPieceCount);
+    while (to == from);
+    --stock[from];
+    ++stock[to];
+    return stock;
+}
+
+FreeRows Rectangle(std::int32_t height) {
+    FreeRows free{};
+    for (std::int32_t r = 0; r < height; ++r) free[r] = 0xFFF;
+    return free;
+}
+
+std::array<double, kPieceCount> EvenWeights() {
+    std::array<double, kPieceCount> w;
+    w.fill(1.0);
+    return w;
+}
+
+std::array<double, kPieceCount> SztWeights() {
+    std::array<double, kPieceCount> w = EvenWeights();
+    for (std::int32_t k = 8; k <= 15; ++k) w[k] = 6.0;  // T, Z and S orientations
+    return w;
+}
+
+SolverInstance StageInstance(const StageColumn& column, std::int32_t s) {
+    SolverInstance in;
+    in.name = "stage " + std::to_string(s + 1);
+    std::int32_t walls[kFieldRows];
+    for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = column[kWallRow0 + r];
+    in.free = FreeRowsFromWalls(walls);
+    for (std::int32_t t = 0; t < kPieceCount; ++t) in.stock[t] = column[kStockRow0 + t];
+    return in;
+}
+
+}  // namespace
+
+std::vector<SolverInstance> StageInstances(const StageValues& stages) {
+    std::vector<SolverInstance> out;
+    for (std::int32_t s = 0; s < kStageImageWidth && s < kStageCount; ++s)
+        if (ColumnStockTotal(stages[s]) > 0) out.push_back(StageInstance(stages[s], s));
+    return out;
+}
+
+std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages) {
+    std::mt19937 random(kSeed);
+    const FreeRows whole = Rectangle(kFieldRows);
+    std::vector<SolverFamily> families;
+
+    SolverFamily balanced{"whole_balanced", {}}, szt{"whole_szt", {}}, oneOff{"whole_one_off", {}};
+    for (std::int32_t i = 0; i < 12; ++i) {
+        SolverInstance in{"balanced " + std::to_string(i), whole, {}};
+        if (RandomStock(whole, random, EvenWeights(), true, in.stock)) balanced.instances.push_back(in);
+        SolverInstance heavy{"szt " + std::to_string(i), whole, {}};
+        if (RandomStock(whole, random, SztWeights(), false, heavy.stock)) szt.instances.push_back(heavy);
+    }
+    for (const SolverFamily* from : {&balanced, &szt})
+        for (const SolverInstance& in : from->instances)
+            for (std::int32_t j = 0; j < 3; ++j)
+                oneOff.instances.push_back(
+                    {in.name + " swap " + std::to_string(j), whole, SwapOnePiece(in.stock, random)});
+    families.push_back(balanced);
+    families.push_back(szt);
+    families.push_back(oneOff);
+
+    SolverFamily rectangles{"rectangles", {}};
+    for (std::int32_t h = 1; h <= kFieldRows; ++h) {
+        SolverInstance in{"12 x " + std::to_string(h), Rectangle(h), {}};
+        if (!RandomStock(in.free, random, EvenWeights(), true, in.stock)) continue;
+        rectangles.instances.push_back(in);
+        for (std::int32_t j = 0; j < 2; ++j)
+            rectangles.instances.push_back(
+                {in.name + " swap " + std::to_string(j), in.free, SwapOnePiece(in.stock, random)});
+    }
+    families.push_back(rectangles);
+
+    SolverFamily swaps{"stage_swaps", {}};
+    for (const SolverInstance& in : StageInstances(stages))
+        for (std::int32_t j = 0; j < 3; ++j)
+            swaps.instances.push_back(
+                {in.name + " swap " + std::to_string(j), in.free, SwapOnePiece(in.stock, random)});
+    families.push_back(swaps);
+    return families;
+}
+
+SolverFamily MakeFewKindsFamily() {
+    std::mt19937 random(kSeed + 1);
+    const FreeRows whole = Rectangle(kFieldRows);
+    SolverFamily family{"whole_few_kinds", {}};
+    // Found by a wider search of the same kind: the slowest we know, named by their stock.
+    const std::array<std::int32_t, kPieceCount> known[] = {
+        {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 8, 8, 7},
+        {0, 0, 0, 6, 5, 0, 5, 0, 0, 0, 0, 0, 0, 0, 5, 6, 0, 12, 0},
+        {4, 0, 2, 4, 0, 0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 4, 0, 11},
+        {10, 6, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 6, 0, 5, 0, 0},
+        {0, 5, 0, 13, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 6, 0, 5},
+    };
+    for (const auto& stock : known)
+        family.instances.push_back({"known hard " + std::to_string(family.instances.size()), whole, stock});
+    for (std::int32_t n = 0; n < 24;) {
+        std::array<std::int32_t, kPieceCount> kinds;
+        for (std::int32_t k = 0; k < kPieceCount; ++k) kinds[k] = k;
+        std::shuffle(kinds.begin(), kinds.end(), random);
+        const std::int32_t count = 4 + n % 3;
+        SolverInstance in{std::to_string(count) + " kinds " + std::to_string(n), whole, {}};
+        for (std::int32_t i = 0; i < 39; ++i) ++in.stock[kinds[random() % count]];
+        if (!ColoursFitStock(whole, in.stock)) continue;
+        family.instances.push_back(in);
+        ++n;
+    }
+    return family;
+}

@@ -1,0 +1,35 @@
+// The families of solver instances the benchmarks decide: whole fields with balanced
+// stocks and with stocks heavy in S, Z and T, stocks one piece away from those, 12 x h
+// rectangles, and one-piece swaps of a stage file's stages. Every family is made from a
+// fixed seed, so each run measures the same instances.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "author/solver.h"
+#include "author/stage_values.h"
+
+struct SolverInstance {
+    std::string name;
+    FreeRows free{};
+    std::array<std::int32_t, kPieceCount> stock{};
+};
+
+struct SolverFamily {
+    std::string name;
+    std::vector<SolverInstance> instances;
+};
+
+// The families above; the stage swaps come from `stages` (empty slots are skipped).
+std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages);
+
+// Whole fields with stocks of four to six kinds in random numbers that pass every
+// colouring cut, and the slowest such stocks we found: the hardest instances we know,
+// for which no target is set.
+SolverFamily MakeFewKindsFamily();
+
+// The thirty stages of a stage file as instances (empty slots skipped).
+std::vector<SolverInstance> StageInstances(const StageValues& stages);
