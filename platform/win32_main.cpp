@@ -15,6 +15,7 @@
 
 #include "app/art.h"
 #include "draw/file_io.h"
+#include "draw/zoom.h"
 #include "platform/command_line.h"
 #include "platform/win32_platform.h"
 #include "platform/win32_window.h"
@@ -56,9 +57,15 @@ std::string ProgramFolder() {
 }
 
 // A shortcut or a file manager may start us elsewhere: the art then comes from the
-// folder of kvadrel.exe, which the zip ships it in. Without --zoom the window is not
-// zoomed here yet.
-int RunWindowHere(std::int32_t zoom) { return RunWin32Window(zoom > 0 ? zoom : 1); }
+// folder of kvadrel.exe, which the zip ships it in. Without --zoom the window takes the
+// largest whole zoom that the work area of the screen holds.
+int RunWindowHere(std::int32_t zoom) {
+    if (zoom <= 0) {
+        const ScreenSize screen = Win32UsableScreen();
+        zoom = ZoomForScreen(screen.width, screen.height);
+    }
+    return RunWin32Window(zoom);
+}
 
 }  // namespace
 

@@ -26,6 +26,7 @@ PACKAGES=(
   zenity                               # file dialogs
   desktop-file-utils appstream man-db dpkg-dev lintian  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
+  clang-format                         # the house style (a test)
   emscripten chromium                  # the web build and its browser tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64  # the Windows build, tested under Wine
 )
@@ -66,7 +67,7 @@ play)
   ;;
 test)
   # Playwright drives Debian's chromium in the web tests; it downloads no browser.
-  [ -d "$ROOT/tests/scripts/web/node_modules/playwright-core" ] ||
+  [ -d "$ROOT/tests/scripts/web/node_modules/playwright-core" ] && [ -d "$ROOT/tests/scripts/web/node_modules/pngjs" ] ||
     npm ci --prefix "$ROOT/tests/scripts/web" --no-audit --no-fund
   build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
