@@ -71,23 +71,18 @@ void InitGame() {
 
 void FormDestroy() {
     auto& g = GameState;
-    for (Surface* s : {&g.workField, &g.layoutSheet, &g.blockSheet, &g.emptyBlockSheet, &g.miscSheet,
-                       &g.digitSheet, &g.thumbSheet, &g.stageImage, &g.clearSheet, &g.titleSheet})
+    for (Surface* s : {&g.workField, &g.layoutSheet, &g.blockSheet, &g.emptyBlockSheet, &g.miscSheet, &g.digitSheet,
+                       &g.thumbSheet, &g.stageImage, &g.clearSheet, &g.titleSheet})
         *s = Surface{};
 }
 
 void ImageMainMouseMove(std::int32_t X, std::int32_t Y) {
     switch (GameState.mode) {
     case ModePlay:
-    case ModeEditBuild:
-        MoveGhost(X, Y);
-        break;
+    case ModeEditBuild: MoveGhost(X, Y); break;
     case ModeStageSelect:
-    case ModeEditSlot:
-        SelectMouseMove(X, Y);
-        break;
-    default:
-        break;
+    case ModeEditSlot: SelectMouseMove(X, Y); break;
+    default: break;
     }
 }
 

@@ -63,9 +63,7 @@ std::optional<std::string> RestOfLine(const std::string& line, const std::string
 
 void Dispatch(const ReplayEvent& e) {
     switch (e.kind) {
-    case ReplayEvent::Kind::Move:
-        DispatchMouseMove(e.x, e.y);
-        break;
+    case ReplayEvent::Kind::Move: DispatchMouseMove(e.x, e.y); break;
     case ReplayEvent::Kind::Press:
         DispatchPress(e.button, 1, e.x, e.y);
         DispatchMouseUp(e.button, e.x, e.y);
@@ -76,8 +74,7 @@ void Dispatch(const ReplayEvent& e) {
             DispatchMouseUp(MouseButton::Left, e.x, e.y);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -14,9 +14,7 @@
 
 namespace {
 
-Rect ItemRect(std::int32_t left, std::int32_t i) {
-    return Rect{left, 133 + 33 * i, left + 82, 158 + 33 * i};
-}
+Rect ItemRect(std::int32_t left, std::int32_t i) { return Rect{left, 133 + 33 * i, left + 82, 158 + 33 * i}; }
 constexpr std::int32_t kMenuColumn = 277;
 constexpr std::int32_t kNormalColumn = 167;
 constexpr std::int32_t kHighlightColumn = 387;
@@ -79,12 +77,8 @@ void TitleMouseMove(std::int32_t X, std::int32_t Y) {
 
 void TitleMouseDown() {
     switch (GameState.titleHover) {
-    case 1:
-        StartPlay();
-        break;
-    case 2:
-        EnterEditBuild();
-        break;
+    case 1: StartPlay(); break;
+    case 2: EnterEditBuild(); break;
     case 3: {
         DialogStart start = DialogStartAt(currentStageFile);
         start.fileName.clear();
@@ -102,10 +96,7 @@ void TitleMouseDown() {
         currentStageFile = *path;
         break;
     }
-    case 5:
-        RequestQuit();
-        break;
-    default:
-        break;
+    case 5: RequestQuit(); break;
+    default: break;
     }
 }

@@ -371,14 +371,10 @@ private:
 
 const char* DeductionName(Deduction d) {
     switch (d) {
-    case Deduction::Fit:
-        return "fit";
-    case Deduction::Region:
-        return "region";
-    case Deduction::Count:
-        return "count";
-    case Deduction::None:
-        break;
+    case Deduction::Fit: return "fit";
+    case Deduction::Region: return "region";
+    case Deduction::Count: return "count";
+    case Deduction::None: break;
     }
     return "none";
 }

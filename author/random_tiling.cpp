@@ -9,7 +9,7 @@
 namespace {
 
 struct Cells {
-    std::int32_t dx[4], dy[4];     // relative to the first cell in reading order
+    std::int32_t dx[4], dy[4];  // relative to the first cell in reading order
     std::int32_t anchorDx, anchorDy;
 };
 
@@ -85,8 +85,7 @@ struct Filler {
 }  // namespace
 
 bool RandomTiling(const FreeRows& free, std::mt19937& random, std::int64_t budget,
-                  const std::array<std::int32_t, kPieceCount>& usedBefore,
-                  std::vector<SolverPlacement>& tiling) {
+                  const std::array<std::int32_t, kPieceCount>& usedBefore, std::vector<SolverPlacement>& tiling) {
     Filler filler{free, random, budget, 0, usedBefore, {}};
     if (!filler.Fill()) return false;
     tiling = filler.path;

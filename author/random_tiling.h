@@ -13,5 +13,4 @@
 // far (counting `usedBefore`, pieces already elsewhere) so that the stock comes out
 // varied. Gives up after `budget` positions.
 bool RandomTiling(const FreeRows& free, std::mt19937& random, std::int64_t budget,
-                  const std::array<std::int32_t, kPieceCount>& usedBefore,
-                  std::vector<SolverPlacement>& tiling);
+                  const std::array<std::int32_t, kPieceCount>& usedBefore, std::vector<SolverPlacement>& tiling);

@@ -147,12 +147,9 @@ struct Shape {
 constexpr int kColourings = 3;
 bool ColourZero(int colouring, int row, int column) {
     switch (colouring) {
-    case 0:
-        return (row + column) % 2 == 0;
-    case 1:
-        return column % 2 == 0;
-    default:
-        return row % 2 == 0;
+    case 0: return (row + column) % 2 == 0;
+    case 1: return column % 2 == 0;
+    default: return row % 2 == 0;
     }
 }
 

@@ -46,7 +46,8 @@ std::string ReplayFault(std::int32_t s) {
         PlayHintStep();
         if (g.placedCount == before)
             return "step " + std::to_string(step) +
-                   (inStock ? " does not fit" : " takes piece " + std::to_string(k) + ", which the stock has no more of");
+                   (inStock ? " does not fit"
+                            : " takes piece " + std::to_string(k) + ", which the stock has no more of");
     }
     for (std::int32_t t = 0; t < kPieceCount; ++t)
         if (g.stock[t] != 0)

@@ -41,8 +41,7 @@ bool ParseNumber(const std::string& word, std::int32_t low, std::int32_t high, s
 }
 
 std::string StripLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     return line;
 }
 
@@ -81,8 +80,7 @@ std::string FormatStageText(const StageValues& values, const std::array<std::str
             continue;
         }
         for (std::int32_t r = 0; r < kFieldRows; ++r) {
-            for (std::int32_t c = 0; c < kFieldColumns; ++c)
-                out << ((column[kWallRow0 + r] & WallBit(c)) ? '#' : '.');
+            for (std::int32_t c = 0; c < kFieldColumns; ++c) out << ((column[kWallRow0 + r] & WallBit(c)) ? '#' : '.');
             out << '\n';
         }
         out << "stock";
@@ -120,8 +118,7 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
     // Stores the hints of the stage just read, last move first.
     auto finishStage = [&]() {
         if (stage < 0) return true;
-        if (!isRaw && !hasStock)
-            return fail(stageLine, "stage " + std::to_string(stage + 1) + " has no stock line");
+        if (!isRaw && !hasStock) return fail(stageLine, "stage " + std::to_string(stage + 1) + " has no stock line");
         if (!isRaw) {
             const std::size_t n = hints.size();
             for (std::size_t i = 0; i < n; ++i) parsed[stage][kHintRow0 + (n - 1 - i)] = hints[i];
@@ -151,8 +148,8 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
             for (std::int32_t r = 0; r < kFieldRows; ++r) {
                 const std::size_t at = i + 1 + r;
                 if (at >= lines.size())
-                    return fail(lines.size() - 1, "the field of stage " + words[1] + " ends after " +
-                                                      std::to_string(r) + " of 13 rows");
+                    return fail(lines.size() - 1,
+                                "the field of stage " + words[1] + " ends after " + std::to_string(r) + " of 13 rows");
                 const std::string& row = lines[at];
                 if (row.size() != static_cast<std::size_t>(kFieldColumns))
                     return fail(at, "a field row needs 12 characters of '#' and '.', found \"" + row + "\"");
@@ -193,8 +190,7 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
             hasStock = true;
         } else if (key == "hint") {
             std::int32_t p = 0, gx = 0, gy = 0;
-            if (words.size() != 4)
-                return fail(i, "expected \"hint PIECE GX GY\"");
+            if (words.size() != 4) return fail(i, "expected \"hint PIECE GX GY\"");
             if (!ParseNumber(words[1], 0, 18, p)) return fail(i, "the piece must be 0 to 18");
             if (!ParseNumber(words[2], 2, 13, gx)) return fail(i, "gx must be 2 to 13");
             if (!ParseNumber(words[3], 2, 14, gy)) return fail(i, "gy must be 2 to 14");

@@ -18,7 +18,7 @@ struct HintStep {
 };
 
 using StageColumn = std::array<std::int32_t, kStageImageHeight>;  // rows 0..70
-using StageValues = std::array<StageColumn, kStageImageWidth>;      // [stage][row]
+using StageValues = std::array<StageColumn, kStageImageWidth>;    // [stage][row]
 
 // The largest value a pixel of a 24-bit picture can hold.
 constexpr std::int32_t kMaxPixelValue = 0xFFFFFF;

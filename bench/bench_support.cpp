@@ -47,11 +47,10 @@ std::string EncodeRatios(const std::vector<Ratio>& ratios) {
 
 benchmark::internal::Benchmark* RegisterFigure(const std::string& name, std::vector<Ratio> ratios,
                                                std::function<void(benchmark::State&)> figure) {
-    return benchmark::RegisterBenchmark(name.c_str(),
-                                        [figure, label = EncodeRatios(ratios)](benchmark::State& state) {
-                                            figure(state);
-                                            state.SetLabel(label);
-                                        });
+    return benchmark::RegisterBenchmark(name.c_str(), [figure, label = EncodeRatios(ratios)](benchmark::State& state) {
+        figure(state);
+        state.SetLabel(label);
+    });
 }
 
 void RegisterMemcpy(const std::string& name, std::vector<RowBlock> blocks, std::vector<Ratio> ratios) {

@@ -40,8 +40,7 @@ bool IsTheWindow(Display* dpy, Window w, const std::string& caption, int width, 
     if (!XGetWindowAttributes(dpy, w, &a) || a.width != width || a.height != height) return false;
     XTextProperty name{};
     if (!XGetWMName(dpy, w, &name) || !name.value) return false;
-    const bool same =
-        name.nitems == caption.size() && std::memcmp(name.value, caption.data(), caption.size()) == 0;
+    const bool same = name.nitems == caption.size() && std::memcmp(name.value, caption.data(), caption.size()) == 0;
     XFree(name.value);
     return same;
 }
@@ -49,8 +48,8 @@ bool IsTheWindow(Display* dpy, Window w, const std::string& caption, int width, 
 bool ShowsAnything(Display* dpy, Window w) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(dpy, w, &a) || a.map_state != IsViewable) return false;
-    XImage* img = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                            AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (!img) return false;
     bool seen = false;
     for (int y = 0; y < img->height && !seen; ++y) {
@@ -93,8 +92,7 @@ int AwaitChild(pid_t pid, double ms) {
 }
 
 int Usage() {
-    std::fputs("usage: first_frame [--name CAPTION] [--size WxH] [--timeout SECONDS] -- COMMAND [ARGS...]\n",
-               stderr);
+    std::fputs("usage: first_frame [--name CAPTION] [--size WxH] [--timeout SECONDS] -- COMMAND [ARGS...]\n", stderr);
     return 2;
 }
 

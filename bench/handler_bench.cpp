@@ -36,8 +36,7 @@ std::vector<RowBlock> GhostMoveBlocks() {
     // EraseGhost: the ghost box from workField; DrawGhost: the outline's two parts.
     const std::int32_t ghostX = 26 * (kMoveX[1] / 26), ghostY = 26 * (kMoveY / 26);
     std::vector<RowBlock> blocks{ToPane(Rect{ghostX - 26, ghostY - 26, ghostX + 78, ghostY + 78}, 639)};
-    for (const Rect& d : pieceSpriteDst[kBenchPiece])
-        blocks.push_back(ToPane(Moved(d, ghostX - 26, ghostY - 26), 260));
+    for (const Rect& d : pieceSpriteDst[kBenchPiece]) blocks.push_back(ToPane(Moved(d, ghostX - 26, ghostY - 26), 260));
     return blocks;
 }
 
@@ -51,8 +50,7 @@ void GhostMove(benchmark::State& state) {
         DispatchMouseMove(ImageMain.left + kMoveX[i & 1], ImageMain.top + kMoveY);
         ++i;
     }
-    if (g.ghostX != 26 * (kMoveX[(i + 1) & 1] / 26))
-        state.SkipWithError("the ghost did not follow the pointer");
+    if (g.ghostX != 26 * (kMoveX[(i + 1) & 1] / 26)) state.SkipWithError("the ghost did not follow the pointer");
 }
 
 // The T placed with its anchor at grid (7, 8): the middle of the field, clear of walls.
@@ -95,8 +93,7 @@ std::vector<RowBlock> StartStageBlocks() {
     // Layout into workField, one tile per wall, 19 stock counters and the hint
     // counter, workField onto the pane.
     std::vector<RowBlock> blocks{ToWorkField(Rect{0, 0, 374, 390}, 639)};
-    for (std::size_t i = WallCount(kBenchWallRows); i > 0; --i)
-        blocks.push_back(ToWorkField(Rect{0, 0, 26, 26}, 639));
+    for (std::size_t i = WallCount(kBenchWallRows); i > 0; --i) blocks.push_back(ToWorkField(Rect{0, 0, 26, 26}, 639));
     for (int i = 0; i < 20; ++i) blocks.push_back(kCounter);
     blocks.push_back(ToPane(Rect{0, 0, 374, 390}, 639));
     return blocks;
@@ -143,8 +140,7 @@ void ClearAnimation(benchmark::State& state) {
 }
 
 // Registers the figure and the memcpy of the bytes it must write.
-void RegisterStep(const std::string& name, const std::vector<RowBlock>& blocks,
-                  void (*figure)(benchmark::State&)) {
+void RegisterStep(const std::string& name, const std::vector<RowBlock>& blocks, void (*figure)(benchmark::State&)) {
     RegisterMemcpy("memcpy/" + name, blocks);
     RegisterFigure(name, {{name, "memcpy/" + name}}, figure);
 }

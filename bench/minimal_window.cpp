@@ -25,9 +25,9 @@ int main(int, char**) {
     SDL_Window* window = SDL_CreateWindow("Kvadrel", 196, 117, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                                        SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                    : nullptr;
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+                 : nullptr;
     if (!texture) {
         std::fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
         return 1;
@@ -36,8 +36,7 @@ int main(int, char**) {
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            frame[static_cast<std::size_t>(y) * kWidth + x] =
-                0x00404040u | static_cast<std::uint32_t>(x & 0xFF);
+            frame[static_cast<std::size_t>(y) * kWidth + x] = 0x00404040u | static_cast<std::uint32_t>(x & 0xFF);
     SDL_UpdateTexture(texture, nullptr, frame.data(), kWidth * 4);
     SDL_ShowWindow(window);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

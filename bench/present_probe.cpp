@@ -70,8 +70,7 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
 }
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
-    static const auto next =
-        Next<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture");
+    static const auto next = Next<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture");
     SDL_Texture* t = next(renderer, format, access, w, h);
     if (t && Log()) {
         std::fprintf(Log(), "texture %d %d %s\n", w, h, SDL_GetPixelFormatName(format));
@@ -81,8 +80,7 @@ SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access
 }
 
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
-    static const auto next =
-        Next<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
+    static const auto next = Next<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     if (rect) {
@@ -98,8 +96,7 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
     if (copy.size() < row * static_cast<std::size_t>(h)) copy.resize(row * static_cast<std::size_t>(h));
     const auto* from = static_cast<const unsigned char*>(pixels);
     const std::int64_t t2 = NowNs();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(copy.data() + row * y, from + static_cast<std::ptrdiff_t>(pitch) * y, row);
+    for (int y = 0; y < h; ++y) std::memcpy(copy.data() + row * y, from + static_cast<std::ptrdiff_t>(pitch) * y, row);
     const std::int64_t t3 = NowNs();
     // And what converting them would cost: the swap of red and blue that a renderer
     // wanting ARGB8888 would need.

@@ -20,8 +20,6 @@ void DrawCounter(std::int32_t left, std::int32_t top, std::int32_t n) {
 
 }  // namespace
 
-void DrawStockCount(std::int32_t k, std::int32_t n) {
-    DrawCounter(86 * (k / 8) + 48, 48 * (k % 8) + 18, n);
-}
+void DrawStockCount(std::int32_t k, std::int32_t n) { DrawCounter(86 * (k / 8) + 48, 48 * (k % 8) + 18, n); }
 
 void DrawHintCount(std::int32_t n) { DrawCounter(220, 186, n); }

@@ -14,8 +14,8 @@ Rect Moved(const Rect& r, std::int32_t dx, std::int32_t dy) {
     return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-void SetPieceCells(std::int32_t k, std::int32_t ax, std::int32_t ay, std::int32_t id,
-                   std::int32_t anchorX, std::int32_t anchorY) {
+void SetPieceCells(std::int32_t k, std::int32_t ax, std::int32_t ay, std::int32_t id, std::int32_t anchorX,
+                   std::int32_t anchorY) {
     auto& g = GameState;
     g.cellPiece[ax][ay] = id;
     g.cellAnchorX[ax][ay] = anchorX;
@@ -29,9 +29,7 @@ void SetPieceCells(std::int32_t k, std::int32_t ax, std::int32_t ay, std::int32_
 
 }  // namespace
 
-std::int32_t ShiftedRowMask(std::int32_t k, std::int32_t i, std::int32_t gx) {
-    return (pieceRows[k][i] << 14) >> gx;
-}
+std::int32_t ShiftedRowMask(std::int32_t k, std::int32_t i, std::int32_t gx) { return (pieceRows[k][i] << 14) >> gx; }
 
 bool PieceStepInRange(std::int32_t k, std::int32_t gx, std::int32_t gy) {
     return k >= 0 && k < kPieceCount && gx >= 1 && gx <= 14 && gy >= 1 && gy <= 15;

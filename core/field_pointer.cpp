@@ -23,8 +23,8 @@ void DrawGhost() {
     for (int j = 0; j < 2; ++j) {
         const Rect& d = pieceSpriteDst[k][j];
         const std::int32_t bx = g.ghostX - 26, by = g.ghostY - 26;
-        CopyRegion(ImageMain, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by},
-                   g.emptyBlockSheet, pieceSpriteSrc[k][j]);
+        CopyRegion(ImageMain, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by}, g.emptyBlockSheet,
+                   pieceSpriteSrc[k][j]);
     }
 }
 
@@ -87,7 +87,6 @@ void FieldMouseDown(MouseButton Button, std::int32_t X, std::int32_t Y) {
             TakeOff(gx, gy);
         }
         break;
-    case MouseButton::Middle:
-        break;
+    case MouseButton::Middle: break;
     }
 }

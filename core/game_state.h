@@ -17,9 +17,9 @@ enum Mode : std::int32_t {
 
 constexpr int kStageCount = 30;
 constexpr int kPieceCount = 19;
-constexpr int kMoveCount = 39;   // the most pieces a 156-cell field can hold
-constexpr int kGridColumns = 18; // grid x 0..17
-constexpr int kGridRows = 19;    // grid y 0..18
+constexpr int kMoveCount = 39;    // the most pieces a 156-cell field can hold
+constexpr int kGridColumns = 18;  // grid x 0..17
+constexpr int kGridRows = 19;     // grid y 0..18
 constexpr int kOccupancyRows = 19;
 constexpr int kFieldRows = 13;
 constexpr int kFieldColumns = 12;
@@ -34,9 +34,8 @@ using Grid = std::array<std::array<std::int32_t, kGridRows>, kGridColumns>;  // 
 
 // The frame template: frame bits of every occupancy row.
 constexpr std::array<std::int32_t, kOccupancyRows> frameRows = {
-    0x3FFFF, 0x3FFFF, 0x3FFFF, 0x38007, 0x38007, 0x38007, 0x38007,
-    0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007,
-    0x38007, 0x38007, 0x3FFFF, 0x3FFFF, 0x3FFFF};
+    0x3FFFF, 0x3FFFF, 0x3FFFF, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007,
+    0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x3FFFF, 0x3FFFF, 0x3FFFF};
 
 struct GameStateRecord {
     std::int32_t mode = ModePlay;

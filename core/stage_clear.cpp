@@ -17,8 +17,8 @@ constexpr Rect kBanner{0, 0, 227, 68};
 constexpr Rect kBannerHome{69, 161, 296, 229};
 
 Rect Truncated(double left, double top, double right, double bottom) {
-    return Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
+    return Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right),
+                static_cast<std::int32_t>(bottom)};
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ void StartStage() {
             wallRows[r] = 0;
             continue;
         }
-        const std::int32_t v =
-            static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) & kWallRowMask;
+        const std::int32_t v = static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) & kWallRowMask;
         wallRows[r] = v;
         WalkWallBits(v, [&](std::int32_t c) {
             CopyRegion(g.workField, Rect{26 * c + 26, 26 * r + 26, 26 * c + 52, 26 * r + 52}, g.workField,

@@ -30,8 +30,7 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
 // Room for such a picture at 32 bits per pixel, plus headers.
 constexpr std::uint64_t kMaxFileBytes = kMaxPixels * 4 + (std::uint64_t{1} << 20);
 
-constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5,
-                        kAlphaBitFields = 6;
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6;
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& what) {
     throw BitmapError("Cannot read \"" + name + "\" as a bitmap: " + what);
@@ -61,8 +60,7 @@ public:
     unsigned char U8(std::size_t at) const { return data_[at]; }
     std::uint32_t U16(std::size_t at) const { return data_[at] | data_[at + 1] << 8; }
     std::uint32_t U32(std::size_t at) const {
-        return data_[at] | data_[at + 1] << 8 | data_[at + 2] << 16 |
-               static_cast<std::uint32_t>(data_[at + 3]) << 24;
+        return data_[at] | data_[at + 1] << 8 | data_[at + 2] << 16 | static_cast<std::uint32_t>(data_[at + 3]) << 24;
     }
     const unsigned char* At(std::size_t at) const { return data_ + at; }
 
@@ -118,8 +116,7 @@ Layout ReadLayout(const Bytes& b) {
     l.pixelOffset = b.U32(10);
     const std::uint32_t headerSize = b.U32(14);
     const bool core = headerSize == 12;
-    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-        headerSize != 124)
+    if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
         Refuse(name, "its header size " + Str(headerSize) + " is not one of 12, 40, 52, 56, 108, 124");
     if (!b.Has(14, headerSize)) Refuse(name, "the file ends inside its header");
 
@@ -144,8 +141,8 @@ Layout ReadLayout(const Bytes& b) {
     if (l.width <= 0 || l.height == 0)
         Refuse(name, "its size " + std::to_string(l.width) + " x " + std::to_string(l.height) + " is not a picture");
     if (static_cast<std::uint64_t>(l.width) * static_cast<std::uint64_t>(l.height) > kMaxPixels)
-        Refuse(name, "its size " + Str(l.width) + " x " + Str(l.height) + " is larger than " + Str(kMaxPixels) +
-                         " pixels");
+        Refuse(name,
+               "its size " + Str(l.width) + " x " + Str(l.height) + " is larger than " + Str(kMaxPixels) + " pixels");
     if (planes != 1) Refuse(name, "it has " + Str(planes) + " planes instead of 1");
 
     const std::uint32_t bits = l.bitCount;
@@ -158,8 +155,8 @@ Layout ReadLayout(const Bytes& b) {
     case kRle8:
     case kRle4:
         if (bits != (l.compression == kRle8 ? 8u : 4u))
-            Refuse(name, "RLE" + Str(l.compression == kRle8 ? 8 : 4) + " compression with " + Str(bits) +
-                             " bits per pixel");
+            Refuse(name,
+                   "RLE" + Str(l.compression == kRle8 ? 8 : 4) + " compression with " + Str(bits) + " bits per pixel");
         if (l.topDown) Refuse(name, "an RLE picture cannot be stored top-down");
         break;
     case kBitFields:
@@ -241,9 +238,7 @@ public:
             COLORREF* out = FileRow(r);
             for (std::int64_t x = 0; x < l_.width; ++x) {
                 switch (l_.bitCount) {
-                case 24:
-                    out[x] = in[3 * x + 2] | in[3 * x + 1] << 8 | static_cast<COLORREF>(in[3 * x]) << 16;
-                    break;
+                case 24: out[x] = in[3 * x + 2] | in[3 * x + 1] << 8 | static_cast<COLORREF>(in[3 * x]) << 16; break;
                 case 16:
                 case 32: {
                     const std::uint32_t v = l_.bitCount == 16 ? in[2 * x] | in[2 * x + 1] << 8
@@ -306,8 +301,7 @@ private:
             p += 2;
             if (count > 0) {
                 fits(count);
-                for (std::uint32_t k = 0; k < count; ++k)
-                    put(four ? (k % 2 == 0 ? value >> 4 : value & 15) : value);
+                for (std::uint32_t k = 0; k < count; ++k) put(four ? (k % 2 == 0 ? value >> 4 : value & 15) : value);
             } else if (value == 0) {  // end of row
                 x = 0;
                 if (++r > l_.height) Refuse(b_.Name(), "its RLE data goes on past the last row");

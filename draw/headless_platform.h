@@ -28,8 +28,8 @@ public:
     void QueueOpenAnswer(std::optional<std::string> path) { openAnswers.push_back(std::move(path)); }
     void QueueSaveAnswer(std::optional<std::string> path) { saveAnswers.push_back(std::move(path)); }
 
-    std::vector<Box> boxes;      // every message and error box shown, in order
-    int presentCount = 0;        // how often the panes were brought to the "screen"
+    std::vector<Box> boxes;  // every message and error box shown, in order
+    int presentCount = 0;    // how often the panes were brought to the "screen"
     int openDialogsRun = 0;
     int saveDialogsRun = 0;
     DialogStart lastOpenStart;  // where the last dialog of that kind was asked to start

@@ -46,16 +46,13 @@ void RepaintPane(Pane&) { CurrentPlatform().Present(); }
 Pane* PaneAt(std::int32_t x, std::int32_t y) {
     for (int i = kPaneCount - 1; i >= 0; --i) {
         Pane* p = PaneByStackIndex(i);
-        if (p->visible && x >= p->left && y >= p->top && x < p->left + p->width &&
-            y < p->top + p->height)
-            return p;
+        if (p->visible && x >= p->left && y >= p->top && x < p->left + p->width && y < p->top + p->height) return p;
     }
     return nullptr;
 }
 
 void ComposeClientArea(Surface& out) {
-    if (out.width != kClientWidth || out.height != kClientHeight)
-        out = CreateSurface(kClientWidth, kClientHeight);
+    if (out.width != kClientWidth || out.height != kClientHeight) out = CreateSurface(kClientWidth, kClientHeight);
     FillBox(out, Rect{0, 0, kClientWidth, kClientHeight}, 0);
     const CopyMode saved = out.copyMode;
     SetCopyMode(out, SRCCOPY);

@@ -27,15 +27,9 @@ KVADREL_WIDE_VECTORS void OrRun(COLORREF* d, const COLORREF* s, std::int32_t n) 
 // Combines one run of n pixels.
 void CombineRun(COLORREF* d, const COLORREF* s, std::int32_t n, CopyMode mode) {
     switch (mode) {
-    case SRCCOPY:
-        std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(COLORREF));
-        break;
-    case SRCINVERT:
-        XorRun(d, s, n);
-        break;
-    case SRCPAINT:
-        OrRun(d, s, n);
-        break;
+    case SRCCOPY: std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(COLORREF)); break;
+    case SRCINVERT: XorRun(d, s, n); break;
+    case SRCPAINT: OrRun(d, s, n); break;
     }
 }
 
@@ -66,12 +60,10 @@ void CopyEqualSize(Surface& dst, Rect dr, const Surface& src, Rect sr) {
         // Destination rows below overlapping source rows: walk upwards so no
         // source row is overwritten before it is read.
         for (std::int32_t j = j1 - 1; j >= j0; --j)
-            CombineRun(dst.Row(dr.top + j) + dr.left + i0, src.Row(sr.top + j) + sr.left + i0, n,
-                       dst.copyMode);
+            CombineRun(dst.Row(dr.top + j) + dr.left + i0, src.Row(sr.top + j) + sr.left + i0, n, dst.copyMode);
     } else {
         for (std::int32_t j = j0; j < j1; ++j)
-            CombineRun(dst.Row(dr.top + j) + dr.left + i0, src.Row(sr.top + j) + sr.left + i0, n,
-                       dst.copyMode);
+            CombineRun(dst.Row(dr.top + j) + dr.left + i0, src.Row(sr.top + j) + sr.left + i0, n, dst.copyMode);
     }
 }
 
@@ -97,8 +89,8 @@ void CopyRegion(Surface& dst, Rect dr, const Surface& src, Rect sr) {
         // Within one row memmove and the XOR/OR loops are safe for any overlap only when
         // rows do not shift left-to-right onto themselves; a same-row overlap with the
         // destination to the right of the source needs the snapshot below.
-        const bool sameRowsShiftRight = same && dr.top == sr.top && dr.left > sr.left &&
-                                        dst.copyMode != SRCCOPY && Overlaps(dr, sr);
+        const bool sameRowsShiftRight =
+            same && dr.top == sr.top && dr.left > sr.left && dst.copyMode != SRCCOPY && Overlaps(dr, sr);
         if (!sameRowsShiftRight) {
             CopyEqualSize(dst, dr, src, sr);
             return;
@@ -111,8 +103,7 @@ void CopyRegion(Surface& dst, Rect dr, const Surface& src, Rect sr) {
         snapshot = CreateSurface(sw, sh);
         for (std::int32_t j = 0; j < sh; ++j)
             for (std::int32_t i = 0; i < sw; ++i)
-                snapshot.pixels[static_cast<std::size_t>(j) * sw + i] =
-                    ReadPixel(src, sr.left + i, sr.top + j);
+                snapshot.pixels[static_cast<std::size_t>(j) * sw + i] = ReadPixel(src, sr.left + i, sr.top + j);
         from = &snapshot;
         sr = Rect{0, 0, sw, sh};
         if (dw == sw && dh == sh) {
@@ -134,8 +125,7 @@ void CopyRegion(Surface& dst, Rect dr, const Surface& src, Rect sr) {
     const std::int32_t x0 = std::max(0, dr.left), x1 = std::min(dst.width, dr.right);
     const std::int32_t y0 = std::max(0, dr.top), y1 = std::min(dst.height, dr.bottom);
     for (std::int32_t y = y0; y < y1; ++y) {
-        const std::int32_t sy =
-            sr.top + static_cast<std::int32_t>(static_cast<std::int64_t>(y - dr.top) * sh / dh);
+        const std::int32_t sy = sr.top + static_cast<std::int32_t>(static_cast<std::int64_t>(y - dr.top) * sh / dh);
         for (std::int32_t x = x0; x < x1; ++x) {
             const std::int32_t sx =
                 sr.left + static_cast<std::int32_t>(static_cast<std::int64_t>(x - dr.left) * sw / dw);

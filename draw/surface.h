@@ -25,9 +25,7 @@ struct Surface {
     std::uint64_t version = 0;
 
     COLORREF* Row(std::int32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const COLORREF* Row(std::int32_t y) const {
-        return pixels.data() + static_cast<std::size_t>(y) * width;
-    }
+    const COLORREF* Row(std::int32_t y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 };
 
 Surface CreateSurface(std::int32_t width, std::int32_t height);

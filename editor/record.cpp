@@ -49,8 +49,8 @@ void ClearRecording() {
             for (int j = 0; j < 2; ++j) {
                 const Rect& d = pieceSpriteDst[k][j];
                 const std::int32_t bx = BoxOriginOfGrid(ax), by = BoxOriginOfGrid(ay);
-                CopyRegion(g.workField, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by},
-                           g.emptyBlockSheet, pieceSpriteSrc[k][j]);
+                CopyRegion(g.workField, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by}, g.emptyBlockSheet,
+                           pieceSpriteSrc[k][j]);
             }
             ShowWorkField();
             DrawStockCount(k, g.stock[k]);

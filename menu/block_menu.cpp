@@ -46,8 +46,7 @@ void BlockMenuPress(MouseButton Button, std::int32_t X, std::int32_t Y) {
     const bool buttonColumn = In(X, 192, 239);
 
     // Each test sees the mode as the tests before it left it.
-    if (In(X, 172, 220) && In(Y, 168, 216) && g.mode == ModePlay && Button == MouseButton::Left &&
-        g.hintsLeft > 0)
+    if (In(X, 172, 220) && In(Y, 168, 216) && g.mode == ModePlay && Button == MouseButton::Left && g.hintsLeft > 0)
         PlayHintStep();
     if (g.mode == ModePlay || g.mode == ModeEditBuild) {
         const std::int32_t k = PieceZoneAt(X, Y);

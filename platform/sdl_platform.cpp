@@ -76,9 +76,7 @@ public:
     void HandleEvent(const SDL_Event& e);
 
     void Present() override { PresentPanes(false); }
-    void ShowMessageBox(const std::string& text, const std::string& caption) override {
-        ShowBox(text, caption, 0);
-    }
+    void ShowMessageBox(const std::string& text, const std::string& caption) override { ShowBox(text, caption, 0); }
     void ShowErrorBox(const std::string& text) override { ShowBox(text, kCaption, SDL_MESSAGEBOX_ERROR); }
     std::optional<std::string> RunOpenDialog(const DialogStart& start) override {
         return RunDialog(FileDialogKind::Open, start);
@@ -190,8 +188,7 @@ bool SdlPlatform::UploadPane(int i, const Pane& pane) {
     }
     const bool fresh = !t;
     if (fresh) {
-        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, pane.width,
-                              pane.height);
+        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, pane.width, pane.height);
         if (!t) {
             std::fprintf(stderr, "kvadrel: cannot create a texture: %s\n", SDL_GetError());
             return false;
@@ -249,13 +246,9 @@ SdlPlatform::GamePoint SdlPlatform::ToGame(std::int32_t windowX, std::int32_t wi
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        closeRequested = true;
-        return;
+    case SDL_QUIT: closeRequested = true; return;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        DropTextures();
-        break;
+    case SDL_RENDER_DEVICE_RESET: DropTextures(); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             closeRequested = true;
@@ -279,15 +272,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             DispatchMouseUp(*b, at.x, at.y);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     PresentPanes(IsRedrawEvent(e));
 }
 
 void SdlPlatform::ShowBox(const std::string& text, const std::string& caption, Uint32 flags) {
-    const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                      0, "OK"};
     const SDL_MessageBoxData box{flags, shown ? window : nullptr, caption.c_str(), text.c_str(), 1, &ok, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0)
@@ -340,8 +332,7 @@ std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind, const Dia
 bool SupersededMotion(const SDL_Event& e) {
     if (e.type != SDL_MOUSEMOTION) return false;
     SDL_Event next;
-    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-           next.type == SDL_MOUSEMOTION;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_MOUSEMOTION;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 // The page's side, Module.page in web/page.js. Only these bodies touch the in-memory
 // file system (FS), which the page's script cannot see.
 
+// The bodies are JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(void, PagePutPane, (int index, const std::uint32_t* rgba, int width, int height), {
     Module.page.putPane(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
@@ -84,6 +86,7 @@ EM_JS(void, PageOfferDownload, (const char* pathText, const char* nameText), {
 
 EM_JS(void, PageGameStarted, (), { Module.page.gameStarted(); });
 EM_JS(void, PageGameEnded, (int startFailed), { Module.page.gameEnded(startFailed != 0); });
+// clang-format on
 
 namespace {
 

@@ -17,12 +17,9 @@ namespace {
 
 MouseButton ButtonOf(Win32Button b) {
     switch (b) {
-    case Win32Button::Right:
-        return MouseButton::Right;
-    case Win32Button::Middle:
-        return MouseButton::Middle;
-    default:
-        return MouseButton::Left;
+    case Win32Button::Right: return MouseButton::Right;
+    case Win32Button::Middle: return MouseButton::Middle;
+    default: return MouseButton::Left;
     }
 }
 

@@ -74,50 +74,35 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_MOUSEMOVE:
         if (w.events) w.events->OnMove(x, y);
         return 0;
-    case WM_LBUTTONDOWN:
-        return press(Win32Button::Left, 1);
+    case WM_LBUTTONDOWN: return press(Win32Button::Left, 1);
     // The second press of a quick pair (CS_DBLCLKS): the game makes it a double click and a press.
-    case WM_LBUTTONDBLCLK:
-        return press(Win32Button::Left, 2);
+    case WM_LBUTTONDBLCLK: return press(Win32Button::Left, 2);
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        return press(Win32Button::Right, 1);
+    case WM_RBUTTONDBLCLK: return press(Win32Button::Right, 1);
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return press(Win32Button::Middle, 1);
-    case WM_LBUTTONUP:
-        return release(Win32Button::Left);
-    case WM_RBUTTONUP:
-        return release(Win32Button::Right);
-    case WM_MBUTTONUP:
-        return release(Win32Button::Middle);
-    case WM_CLOSE:
-        CloseWin32Window();
-        return 0;
+    case WM_MBUTTONDBLCLK: return press(Win32Button::Middle, 1);
+    case WM_LBUTTONUP: return release(Win32Button::Left);
+    case WM_RBUTTONUP: return release(Win32Button::Right);
+    case WM_MBUTTONUP: return release(Win32Button::Middle);
+    case WM_CLOSE: CloseWin32Window(); return 0;
     case WM_DESTROY:
         w.hwnd = nullptr;
         ::PostQuitMessage(0);
         return 0;
-    case WM_DPICHANGED:
-        return 0;  // the window keeps its size in device pixels: the art is drawn for them
-    default:
-        break;
+    case WM_DPICHANGED: return 0;  // the window keeps its size in device pixels: the art is drawn for them
+    default: break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 std::string DialogErrorText(DWORD code) {
     switch (code) {
-    case FNERR_BUFFERTOOSMALL:
-        return "the chosen file's name is too long";
-    case FNERR_INVALIDFILENAME:
-        return "the file name is not valid";
+    case FNERR_BUFFERTOOSMALL: return "the chosen file's name is too long";
+    case FNERR_INVALIDFILENAME: return "the file name is not valid";
     case FNERR_SUBCLASSFAILURE:
     case CDERR_MEMALLOCFAILURE:
-    case CDERR_MEMLOCKFAILURE:
-        return "out of memory";
-    default:
-        break;
+    case CDERR_MEMLOCKFAILURE: return "out of memory";
+    default: break;
     }
     char text[40];
     std::snprintf(text, sizeof text, "common dialog error 0x%04lX", code);

@@ -9,8 +9,7 @@ void DrawThumbnailWalls(std::int32_t s, const std::int32_t rows[13]) {
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         WalkWallBits(rows[r], [&](std::int32_t k) {
             FillBox(GameState.thumbSheet,
-                    Rect{52 * c + 2 + 4 * k, 56 * q + 2 + 4 * r, 52 * c + 6 + 4 * k, 56 * q + 6 + 4 * r},
-                    0x646464);
+                    Rect{52 * c + 2 + 4 * k, 56 * q + 2 + 4 * r, 52 * c + 6 + 4 * k, 56 * q + 6 + 4 * r}, 0x646464);
         });
 }
 

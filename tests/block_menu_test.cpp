@@ -39,21 +39,21 @@ TEST_F(BlockMenuTest, ZonesFireByModeButtonAndInclusiveBounds) {
     const Case cases[] = {
         {ModePlay, MouseButton::Right, 200, 350, Effect::Nothing},  // right does nothing, title included
         {ModePlay, MouseButton::Right, 10, 10, Effect::Nothing},
-        {ModePlay, MouseButton::Left, 220, 200, Effect::Hint},      // X 220 is the hint button
+        {ModePlay, MouseButton::Left, 220, 200, Effect::Hint},  // X 220 is the hint button
         {ModePlay, MouseButton::Left, 172, 168, Effect::Hint},
         {ModePlay, MouseButton::Left, 221, 200, Effect::Nothing},
-        {ModePlay, MouseButton::Middle, 200, 200, Effect::Nothing}, // hint: left only
-        {ModePlay, MouseButton::Left, 10, 10, Effect::Pick},        // piece 0
+        {ModePlay, MouseButton::Middle, 200, 200, Effect::Nothing},  // hint: left only
+        {ModePlay, MouseButton::Left, 10, 10, Effect::Pick},         // piece 0
         {ModePlay, MouseButton::Middle, 47, 47, Effect::Pick},
-        {ModePlay, MouseButton::Left, 48, 10, Effect::Nothing},     // on the counter
-        {ModePlay, MouseButton::Left, 172, 100, Effect::Pick},      // piece 18
+        {ModePlay, MouseButton::Left, 48, 10, Effect::Nothing},  // on the counter
+        {ModePlay, MouseButton::Left, 172, 100, Effect::Pick},   // piece 18
         {ModePlay, MouseButton::Left, 219, 143, Effect::Pick},
-        {ModePlay, MouseButton::Left, 219, 144, Effect::Nothing},   // below column C
-        {ModePlay, MouseButton::Left, 220, 100, Effect::Nothing},   // X 220 is not column C
-        {ModePlay, MouseButton::Left, 100, 10, Effect::Nothing},    // piece 8: no stock
+        {ModePlay, MouseButton::Left, 219, 144, Effect::Nothing},  // below column C
+        {ModePlay, MouseButton::Left, 220, 100, Effect::Nothing},  // X 220 is not column C
+        {ModePlay, MouseButton::Left, 100, 10, Effect::Nothing},   // piece 8: no stock
         {ModePlay, MouseButton::Left, 192, 240, Effect::Reset},
         {ModePlay, MouseButton::Middle, 239, 287, Effect::Reset},
-        {ModePlay, MouseButton::Left, 240, 260, Effect::Nothing},   // X 240 is outside the button column
+        {ModePlay, MouseButton::Left, 240, 260, Effect::Nothing},  // X 240 is outside the button column
         {ModePlay, MouseButton::Left, 192, 288, Effect::EnterSelect},
         {ModePlay, MouseButton::Left, 239, 383, Effect::Title},
         {ModePlay, MouseButton::Left, 245, 350, Effect::Nothing},
@@ -80,8 +80,7 @@ TEST_F(BlockMenuTest, ZonesFireByModeButtonAndInclusiveBounds) {
         const auto before = GameState.hintsLeft;
         GameState.placedCount = c.effect == Effect::Reset ? 5 : GameState.placedCount;
         PressMenu(c.button, c.x, c.y);
-        const std::string where = std::to_string(c.x) + "," + std::to_string(c.y) + " mode " +
-                                  std::to_string(c.mode);
+        const std::string where = std::to_string(c.x) + "," + std::to_string(c.y) + " mode " + std::to_string(c.mode);
         EXPECT_EQ(GameState.hintsLeft == before - 1, c.effect == Effect::Hint) << where;
         EXPECT_EQ(GameState.handEmpty == 0, c.effect == Effect::Pick) << where;
         if (c.effect == Effect::Reset) {

@@ -35,7 +35,7 @@ std::uint32_t Get32(const Bytes& b, std::size_t at) {
 
 // What a BMP file's headers say; MakeBmp lays them out the way writers do.
 struct Header {
-    std::uint32_t headerSize = 40;  // 12 (OS/2 core), 40, 52, 56, 108 (V4) or 124 (V5)
+    std::uint32_t headerSize = 40;       // 12 (OS/2 core), 40, 52, 56, 108 (V4) or 124 (V5)
     std::int32_t width = 5, height = 3;  // a negative height stores rows top-down
     std::uint32_t bitCount = 8;
     std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields, 6 alpha bit fields
@@ -86,7 +86,7 @@ constexpr int kW = 5, kH = 3;
 constexpr unsigned kIndex[kH][kW] = {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {10, 11, 12, 13, 14}};
 
 constexpr COLORREF kPalette[16] = {0x102030, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x123456, 0x654321, 0x808080,
-                                   0x00FFFF, 0xFF00FF, 0xFFFF00, 0x010203, 0xFEDCBA, 0x7F7F7F, 0x3FFFF, 0xABCDEF};
+                                   0x00FFFF, 0xFF00FF, 0xFFFF00, 0x010203, 0xFEDCBA, 0x7F7F7F, 0x3FFFF,  0xABCDEF};
 // Colours whose channels are all 0 or 255, exact at any channel width.
 constexpr COLORREF kPrimaries[16] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x00FFFF, 0xFF00FF, 0xFFFF00,
                                      0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0xFFFF00, 0xFF00FF, 0x00FFFF};
@@ -110,7 +110,8 @@ Bytes PackRows(unsigned bits, bool topDown, const std::function<std::uint32_t(in
             if (bits < 8) {
                 row[x * bits / 8] |= static_cast<unsigned char>(v << (8 - bits - x * bits % 8));
             } else {
-                for (unsigned k = 0; k < bits / 8; ++k) row[x * bits / 8 + k] = static_cast<unsigned char>(v >> (8 * k));
+                for (unsigned k = 0; k < bits / 8; ++k)
+                    row[x * bits / 8 + k] = static_cast<unsigned char>(v >> (8 * k));
             }
         }
     }
@@ -149,15 +150,15 @@ std::vector<COLORREF> FullPalette(unsigned n) {
 // right, a run, a jump right and up; a run, end of picture.
 const Bytes kRle8 = {2, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 1, 0, 2, 5, 0, 2, 1, 1, 1, 7, 0, 1};
 constexpr COLORREF K = 0;  // pixels the data jumps over are black, not palette colour 0
-const std::vector<COLORREF> kRle8Shows = {K,          K,          K,          K,          kPalette[7],
-                                          K,          kPalette[5], kPalette[5], K,          K,
+const std::vector<COLORREF> kRle8Shows = {K,           K,           K,           K,           kPalette[7],
+                                          K,           kPalette[5], kPalette[5], K,           K,
                                           kPalette[1], kPalette[1], kPalette[2], kPalette[3], kPalette[4]};
 // RLE4: a run of alternating nibbles and an absolute stretch one pixel longer
 // than the row (writers pad rows; the extra pixel is dropped), end of row; a
 // three-pixel stretch, a jump, a run, end of picture.
 const Bytes kRle4 = {3, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 3, 0x56, 0x70, 0, 2, 1, 1, 1, 0x80, 0, 1};
-const std::vector<COLORREF> kRle4Shows = {K,          K,          K,          K,          kPalette[8],
-                                          kPalette[5], kPalette[6], kPalette[7], K,          K,
+const std::vector<COLORREF> kRle4Shows = {K,           K,           K,           K,           kPalette[8],
+                                          kPalette[5], kPalette[6], kPalette[7], K,           K,
                                           kPalette[1], kPalette[2], kPalette[1], kPalette[3], kPalette[4]};
 
 struct Variant {
@@ -192,7 +193,8 @@ std::vector<Variant> Variants() {
         {"16 bits, 5-5-5 by default", MakeBmp({.bitCount = 16}, Masked(16, 0x7C00, 0x03E0, 0x001F)),
          Expected(kPrimaries, 15)},
         {"16 bits, 5-6-5 bit fields",
-         MakeBmp({.bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}}, Masked(16, 0xF800, 0x07E0, 0x1F)),
+         MakeBmp({.bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
+                 Masked(16, 0xF800, 0x07E0, 0x1F)),
          Expected(kPrimaries, 15)},
         {"16 bits, 1-5-5-5 alpha bit fields",
          MakeBmp({.bitCount = 16, .compression = 6, .masks = {0x7C00, 0x03E0, 0x001F, 0x8000}},
@@ -225,8 +227,7 @@ std::vector<Variant> Variants() {
 }
 
 ::testing::AssertionResult Shows(const Surface& s, int w, int h, const std::vector<COLORREF>& pixels) {
-    if (s.width != w || s.height != h)
-        return ::testing::AssertionFailure() << "size " << s.width << " x " << s.height;
+    if (s.width != w || s.height != h) return ::testing::AssertionFailure() << "size " << s.width << " x " << s.height;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (ReadPixel(s, x, y) != pixels[y * w + x])
@@ -270,13 +271,16 @@ TEST(BmpReadTest, NarrowChannelsWidenToFullRange) {
         COLORREF shows;
     };
     const Case cases[] = {
-        {0, 0, 0, 0x000000}, {31, 63, 31, 0xFFFFFF}, {16, 32, 1, 0x088284}, {1, 1, 30, 0xF70408},
+        {0, 0, 0, 0x000000},
+        {31, 63, 31, 0xFFFFFF},
+        {16, 32, 1, 0x088284},
+        {1, 1, 30, 0xF70408},
     };
     for (const Case& c : cases) {
         Bytes pixel = {0, 0, 0, 0};
         Put16(pixel, 0, c.r5 << 11 | c.g6 << 5 | c.b5);
-        const Bytes file =
-            MakeBmp({.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}}, pixel);
+        const Bytes file = MakeBmp(
+            {.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}}, pixel);
         Surface s;
         DecodeBitmap(s, file.data(), file.size(), "one.bmp");
         EXPECT_EQ(ReadPixel(s, 0, 0), c.shows) << c.r5 << " " << c.g6 << " " << c.b5;
@@ -301,7 +305,8 @@ std::vector<Damage> Damages() {
     auto rle8With = [rle8](Bytes data) { return [rle8, data] { return MakeBmp(rle8, data); }; };
     auto pal8With = [pal8](std::function<void(Bytes&)> f) { return [pal8, f] { return Changed(pal8, f); }; };
     auto rgb16Masks = [](std::vector<std::uint32_t> m) {
-        return [m] { return MakeBmp({.bitCount = 16, .compression = 3, .masks = m}, Masked(16, 0xF800, 0x07E0, 0x1F)); };
+        return
+            [m] { return MakeBmp({.bitCount = 16, .compression = 3, .masks = m}, Masked(16, 0xF800, 0x07E0, 0x1F)); };
     };
     return {
         {"empty file", [] { return Bytes{}; }},
@@ -311,7 +316,10 @@ std::vector<Damage> Damages() {
         {"zero width", pal8With([](Bytes& b) { Put32(b, 18, 0); })},
         {"negative width", pal8With([](Bytes& b) { Put32(b, 18, static_cast<std::uint32_t>(-5)); })},
         {"zero height", pal8With([](Bytes& b) { Put32(b, 22, 0); })},
-        {"absurd size", pal8With([](Bytes& b) { Put32(b, 18, 100000); Put32(b, 22, 100000); })},
+        {"absurd size", pal8With([](Bytes& b) {
+             Put32(b, 18, 100000);
+             Put32(b, 22, 100000);
+         })},
         {"most negative height", pal8With([](Bytes& b) { Put32(b, 22, 0x80000000u); })},
         {"two planes", pal8With([](Bytes& b) { Put16(b, 26, 2); })},
         {"7 bits per pixel", pal8With([](Bytes& b) { Put16(b, 28, 7); })},
@@ -324,7 +332,10 @@ std::vector<Damage> Damages() {
         {"huge palette count", pal8With([](Bytes& b) { Put32(b, 46, 0xFFFFFFFFu); })},
         {"pixels cut short", pal8With([](Bytes& b) { b.pop_back(); })},
         {"colour index beyond the palette", pal8With([](Bytes& b) { b[Get32(b, 10) + 2] = 16; })},
-        {"bit fields on 24 bits", [] { return MakeBmp({.bitCount = 24, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}}, Rgb24(false)); }},
+        {"bit fields on 24 bits",
+         [] {
+             return MakeBmp({.bitCount = 24, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}}, Rgb24(false));
+         }},
         {"bit masks overlap", rgb16Masks({0xF800, 0x0FE0, 0x001F})},
         {"bit mask not contiguous", rgb16Masks({0xF800, 0x07E0, 0x0015})},
         {"bit mask wider than the pixel", rgb16Masks({0x1F800, 0x07E0, 0x001F})},
@@ -339,7 +350,8 @@ std::vector<Damage> Damages() {
         {"RLE stretch cut by the end of the file", rle8With({0, 5, 1, 2})},
         {"RLE jump cut by the end of the file", rle8With({0, 2, 1})},
         {"RLE index beyond the palette", rle8With({2, 20, 0, 1})},
-        {"RLE stored top-down", [rle8] {
+        {"RLE stored top-down",
+         [rle8] {
              Header h = rle8;
              h.height = -3;
              return MakeBmp(h, kRle8);
@@ -355,7 +367,8 @@ TEST(BmpReadTest, DamagedFilesAreRefusedAndTheSurfaceKept) {
             DecodeBitmap(s, file.data(), file.size(), "bmp/damaged.bmp");
             ADD_FAILURE() << d.name << ": accepted";
         } catch (const BitmapError& e) {
-            EXPECT_NE(std::string(e.what()).find("\"bmp/damaged.bmp\""), std::string::npos) << d.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"bmp/damaged.bmp\""), std::string::npos)
+                << d.name << ": " << e.what();
         }
         EXPECT_TRUE(Untouched(s)) << d.name;
     }
@@ -464,9 +477,8 @@ TEST(BmpReadTest, RleRowsMayRunIntoTheirPaddingAndNoFurther) {
 class BmpFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kvadrel-bmp-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("kvadrel-bmp-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -74,9 +74,9 @@ TEST_F(EditorTest, AStageBuiltRecordedAndWrittenPlaysItsRecordedOrder) {
 
     PressCell(MouseButton::Right, 5, 4);  // only the left button records
     EXPECT_EQ(GameState.placedCount, 0);
-    PressCell(MouseButton::Left, 5, 4);   // the second O, through a non-anchor cell
-    PressCell(MouseButton::Left, 5, 4);   // again: already recorded
-    PressCell(MouseButton::Left, 9, 9);   // a wall
+    PressCell(MouseButton::Left, 5, 4);  // the second O, through a non-anchor cell
+    PressCell(MouseButton::Left, 5, 4);  // again: already recorded
+    PressCell(MouseButton::Left, 9, 9);  // a wall
     EXPECT_EQ(GameState.placedCount, 1);
     PressMenu(MouseButton::Left, 200, 300);  // clear-recording
     EXPECT_EQ(GameState.placedCount, 0);

@@ -24,12 +24,12 @@ TEST_F(FieldTest, FitsOnlyWithAllFourCellsOnFreeFieldCells) {
         std::int32_t k, gx, gy;
         bool fits;
     } cases[] = {
-        {18, 1, 5, false},  {18, 14, 5, false}, {18, 5, 1, false},  {18, 5, 15, false},  // anchor on the ring
-        {17, 11, 5, true},  {17, 12, 5, false},                                           // horizontal I
-        {16, 5, 12, true},  {16, 5, 13, false}, {16, 5, 14, false},   // vertical I
-        {18, 12, 14, false}, {18, 13, 5, false}, {18, 12, 13, true},                       // O
-        {2, 3, 2, true},    {2, 2, 2, false},   {0, 2, 2, false},  {0, 3, 3, true},        // J at the corner
-        {5, 3, 14, false},  {5, 3, 13, true},   {5, 2, 3, false},  {5, 3, 3, true},
+        {18, 1, 5, false},   {18, 14, 5, false}, {18, 5, 1, false},  {18, 5, 15, false},  // anchor on the ring
+        {17, 11, 5, true},   {17, 12, 5, false},                                          // horizontal I
+        {16, 5, 12, true},   {16, 5, 13, false}, {16, 5, 14, false},                      // vertical I
+        {18, 12, 14, false}, {18, 13, 5, false}, {18, 12, 13, true},                      // O
+        {2, 3, 2, true},     {2, 2, 2, false},   {0, 2, 2, false},   {0, 3, 3, true},     // J at the corner
+        {5, 3, 14, false},   {5, 3, 13, true},   {5, 2, 3, false},   {5, 3, 3, true},
     };
     for (const Case& c : cases) EXPECT_EQ(PieceFits(c.k, c.gx, c.gy), c.fits) << c.k << " at " << c.gx << "," << c.gy;
 }

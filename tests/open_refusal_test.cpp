@@ -72,7 +72,7 @@ protected:
         a.hints = {{18, 4, 2}, {3, 8, 8}};
         LoadStages({a, StageData{}, a});
         good = ReadFile(tempDir + "/stages.bmp");
-        PressMenu(MouseButton::Left, 200, 350);  // the title screen
+        PressMenu(MouseButton::Left, 200, 350);     // the title screen
         DispatchMouseMove(300, 133 + 33 * 3 + 12);  // hover on the open item
     }
 
@@ -166,11 +166,13 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
         {"lowest negative height", lowestHeight, "larger"},
         {"offset past the end", offsetPastEnd, "offset"},
         {"offset inside the header", offsetInHeader, "offset"},
-        {"palette count beyond its room", [&] {
+        {"palette count beyond its room",
+         [&] {
              Bytes b = Bitmap8(0, 4, plain8);
              Put32(b, 46, 300);
              return b;
-         }(), "palette of 300"},
+         }(),
+         "palette of 300"},
         {"pixel beyond the palette", Bitmap8(0, 1, plain8), "palette"},
         {"rle stored top-down", Bitmap8(1, 2, RleRows(71, {0, 1}), -71), "top-down"},
         {"rle past the last row", Bitmap8(1, 2, RleRows(72, {0, 1})), "last row"},

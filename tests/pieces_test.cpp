@@ -59,9 +59,11 @@ TEST(PieceCatalogue, SpritesNeverScaleAndShareOneBoxOrigin) {
             EXPECT_EQ(s.bottom - s.top, d.bottom - d.top) << k;
         }
         EXPECT_EQ(pieceSpriteSrc[k][0].left - pieceSpriteDst[k][0].left,
-                  pieceSpriteSrc[k][1].left - pieceSpriteDst[k][1].left) << k;
+                  pieceSpriteSrc[k][1].left - pieceSpriteDst[k][1].left)
+            << k;
         EXPECT_EQ(pieceSpriteSrc[k][0].top - pieceSpriteDst[k][0].top,
-                  pieceSpriteSrc[k][1].top - pieceSpriteDst[k][1].top) << k;
+                  pieceSpriteSrc[k][1].top - pieceSpriteDst[k][1].top)
+            << k;
     }
 }
 

@@ -90,8 +90,10 @@ TEST_F(PlatformTest, ClientAreaIsBlackWhereNoPaneShows) {
     for (std::int32_t y = 0; y < 390; ++y)
         for (std::int32_t x = 0; x < 639; ++x) {
             COLORREF expected = 0;
-            if (x < 364) expected = ReadPixel(ImageMain, x, y);
-            else if (x >= 380 && x < 637 && y < 384) expected = ReadPixel(ImageBlockMenu, x - 380, y);
+            if (x < 364)
+                expected = ReadPixel(ImageMain, x, y);
+            else if (x >= 380 && x < 637 && y < 384)
+                expected = ReadPixel(ImageBlockMenu, x - 380, y);
             ASSERT_EQ(ReadPixel(shot, x, y), expected) << x << "," << y;
         }
 

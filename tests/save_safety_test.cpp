@@ -255,8 +255,7 @@ TEST_F(SaveSafetyTest, OntoADiskThatFillsUp) {
         // Fill the disk to its last block with another file.
         std::ofstream filler(dir + "/filler", std::ios::binary);
         const std::vector<char> block(512, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-        }
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
     } else {
         // The stand-in: a file size limit below the stage file's size stops the writer.
         rlimit small = saved;

@@ -33,17 +33,13 @@ TEST_F(SessionTest, InvariantsHoldAfterEveryEventOfLongRandomSessions) {
             const auto button = static_cast<MouseButton>(r % 3);
             switch ((r >> 2) % 8) {
             case 0:
-            case 1:
-                MoveMain(static_cast<std::int32_t>(rng() % 364), static_cast<std::int32_t>(rng() % 390));
-                break;
+            case 1: MoveMain(static_cast<std::int32_t>(rng() % 364), static_cast<std::int32_t>(rng() % 390)); break;
             case 2:
             case 3:
                 PressMain(button, static_cast<std::int32_t>(rng() % 364), static_cast<std::int32_t>(rng() % 390));
                 break;
             case 4:
-            case 5:
-                PickFromMenu(static_cast<std::int32_t>(rng() % 19));
-                break;
+            case 5: PickFromMenu(static_cast<std::int32_t>(rng() % 19)); break;
             case 6:  // hint, reset and select buttons, mostly hints
                 PressMenu(MouseButton::Left, 180 + static_cast<std::int32_t>(rng() % 60),
                           170 + static_cast<std::int32_t>(rng() % (rng() % 8 == 0 ? 170 : 46)));

@@ -77,7 +77,7 @@ SessionEvent RandomEvent(std::mt19937& rng) {
 }
 
 std::string Describe(const SessionEvent& e) {
-    static const char* const names[] = {"move",       "press",       "dblclick",  "move-cell",   "press-cell",
+    static const char* const names[] = {"move",       "press",       "dblclick",   "move-cell",   "press-cell",
                                         "pick-piece", "menu-button", "title-item", "open-answer", "save-answer"};
     static const char* const buttons[] = {"left", "right", "middle"};
     return std::string(names[static_cast<int>(e.kind)]) + " " + buttons[static_cast<int>(e.button)] + " " +

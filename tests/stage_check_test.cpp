@@ -139,7 +139,8 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     {
         StageColumn c = FourOs();
         SetColumnHints(c, {{17, 3, 2}, {17, 3, 3}, {17, 3, 4}, {17, 3, 5}});
-        cases.push_back({"hints with pieces the stock lacks", c, false, true, "step 1 takes piece 17, which the stock has no more of", 1});
+        cases.push_back({"hints with pieces the stock lacks", c, false, true,
+                         "step 1 takes piece 17, which the stock has no more of", 1});
     }
 
     {

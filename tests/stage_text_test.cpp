@@ -11,13 +11,13 @@ namespace {
 // hint steps stored last move first.
 StageValues Sample() {
     StageValues v{};
-    v[0][0] = 0x7FF8;                                  // top row all walls
-    v[0][1] = 0x4008;                                  // walls at both ends
+    v[0][0] = 0x7FF8;  // top row all walls
+    v[0][1] = 0x4008;  // walls at both ends
     v[0][kStockRow0 + 18] = 2;
     v[0][kStockRow0 + 17] = 1;
-    v[0][kHintRow0 + 0] = EncodeHintStep(17, 3, 4);    // played last
+    v[0][kHintRow0 + 0] = EncodeHintStep(17, 3, 4);  // played last
     v[0][kHintRow0 + 1] = EncodeHintStep(18, 5, 3);
-    v[0][kHintRow0 + 2] = EncodeHintStep(18, 3, 3);    // played first
+    v[0][kHintRow0 + 2] = EncodeHintStep(18, 3, 3);  // played first
     v[29][kStockRow0 + 5] = 99;
     return v;
 }
@@ -75,8 +75,7 @@ TEST(StageTextTest, ColumnsBeyondTheReadableFormRoundTripAsRaw) {
 TEST(StageTextTest, AFullHintListRoundTrips) {
     StageValues values{};
     values[3][kStockRow0 + 17] = 39;
-    for (std::int32_t j = 0; j < 39; ++j)
-        values[3][kHintRow0 + j] = EncodeHintStep(17, 3 + 4 * (j % 3), 2 + j / 3);
+    for (std::int32_t j = 0; j < 39; ++j) values[3][kHintRow0 + j] = EncodeHintStep(17, 3 + 4 * (j % 3), 2 + j / 3);
     EXPECT_TRUE(ColumnIsReadable(values[3]));
     StageValues back{};
     std::string error;
@@ -90,10 +89,11 @@ TEST(StageTextTest, HandWrittenTextWithCommentsAndMissingStages) {
         "\n"
         "stage 2   # a little room\n";
     for (int r = 0; r < 13; ++r) text += r == 12 ? "#.#.#.#.#.#.\n" : "............\n";
-    text += "stock 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0   # one J\n"
-            "hint 0 3 3\r\n"
-            "stage 5\n"
-            "raw 0x10";
+    text +=
+        "stock 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0   # one J\n"
+        "hint 0 3 3\r\n"
+        "stage 5\n"
+        "raw 0x10";
     for (int y = 1; y < 71; ++y) text += " 0";
     text += "\n";
     StageValues values{};

@@ -56,8 +56,7 @@ TEST(SurfaceTest, CreateGivesTheSizeAndPlainCopyMode) {
 TEST(SurfaceTest, ReadPixelOutsideTheSurfaceIsInvalid) {
     Surface s = Pattern(5, 4, 1);
     const std::pair<std::int32_t, std::int32_t> outside[] = {{5, 0}, {0, 4}, {5, 4}, {-1, 0}, {0, -1}};
-    for (auto [x, y] : outside)
-        EXPECT_EQ(ReadPixel(s, x, y), CLR_INVALID) << x << ", " << y;
+    for (auto [x, y] : outside) EXPECT_EQ(ReadPixel(s, x, y), CLR_INVALID) << x << ", " << y;
     EXPECT_NE(ReadPixel(s, 4, 3), CLR_INVALID);
 }
 

@@ -17,9 +17,8 @@ TEST_F(TitleTest, HotZonesReachOnePixelPastThePictures) {
     struct Case {
         std::int32_t x, y, item;
     } cases[] = {
-        {359, 166, 1}, {360, 166, 0}, {359, 165, 0}, {277, 191, 1}, {277, 192, 0}, {276, 180, 0},
-        {300, 198, 0}, {300, 199, 2}, {300, 257, 3}, {300, 290, 4}, {300, 298, 5}, {300, 323, 5},
-        {300, 324, 0},
+        {359, 166, 1}, {360, 166, 0}, {359, 165, 0}, {277, 191, 1}, {277, 192, 0}, {276, 180, 0}, {300, 198, 0},
+        {300, 199, 2}, {300, 257, 3}, {300, 290, 4}, {300, 298, 5}, {300, 323, 5}, {300, 324, 0},
     };
     for (const Case& c : cases) {
         DispatchMouseMove(c.x, c.y);
@@ -40,7 +39,7 @@ TEST_F(TitleTest, HighlightMovesBetweenItemsAndLeavesWithTheGap) {
 }
 
 TEST_F(TitleTest, PressActsOnTheLastHoverWithAnyButton) {
-    DispatchMouseMove(300, 170);  // play
+    DispatchMouseMove(300, 170);                   // play
     DispatchMouseDown(MouseButton::Left, 10, 10);  // anywhere: the press acts on the hover
     EXPECT_EQ(GameState.mode, ModePlay);
     EXPECT_TRUE(ImageMain.visible);

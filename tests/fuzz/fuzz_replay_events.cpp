@@ -30,15 +30,9 @@ void Check(const ReplayEvent& e, const std::string& line) {
         if (e.path && (e.path->empty() || e.path->find('\0') != std::string::npos))
             Broken("a path the system would read otherwise", line);
         return;
-    case K::Move:
-        again = "move";
-        break;
-    case K::Press:
-        again = "press " + ButtonWord(e.button);
-        break;
-    case K::DoubleClick:
-        again = "dblclick";
-        break;
+    case K::Move: again = "move"; break;
+    case K::Press: again = "press " + ButtonWord(e.button); break;
+    case K::DoubleClick: again = "dblclick"; break;
     }
     again += " " + std::to_string(e.x) + " " + std::to_string(e.y);
     std::optional<ReplayEvent> back;

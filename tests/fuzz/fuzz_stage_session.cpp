@@ -117,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Surface picture;
         try {
             DecodeBitmap(picture, bytes.data(), bytes.size(), "stages");
-        } catch (const BitmapError&) {
-        }
+        } catch (const BitmapError&) {}
         if (static_cast<std::int64_t>(picture.width) * picture.height > kMaxPicturePixels) return 0;
         started = driver->StartFromBytes(bytes);
         at = 3 + length;

@@ -146,8 +146,9 @@ std::string RecordInvariantsBroken() {
 std::string WrittenStageBroken(std::int32_t s, std::int32_t recorded) {
     const auto& g = GameState;
     const std::int32_t n = HintCount(s);
-    if (n != recorded) return "the written slot has " + std::to_string(n) + " hints for " +
-                              std::to_string(recorded) + " recorded pieces";
+    if (n != recorded)
+        return "the written slot has " + std::to_string(n) + " hints for " + std::to_string(recorded) +
+               " recorded pieces";
     auto occ = frameRows;
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         occ[r + 3] |= static_cast<std::int32_t>(ReadPixel(g.stageImage, s, r)) & kWallRowMask;
@@ -187,8 +188,8 @@ struct SessionDriver::StageSnapshot {
 
     static StageSnapshot Take() {
         const auto& g = GameState;
-        return StageSnapshot{g.stageStock, g.stageTotal, g.hintPiece, g.hintX, g.hintY, g.stageImage,
-                             g.thumbSheet.version};
+        return StageSnapshot{g.stageStock, g.stageTotal, g.hintPiece,         g.hintX,
+                             g.hintY,      g.stageImage, g.thumbSheet.version};
     }
     bool TablesEqual(const StageSnapshot& o) const {
         return stock == o.stock && total == o.total && piece == o.piece && hx == o.hx && hy == o.hy;
@@ -263,9 +264,7 @@ SessionDriver::SessionDriver(const std::string& scratchDir) : dir(scratchDir) {
     fs::remove_all(OpenPath(OpenChoice::Missing));
 }
 
-SessionDriver::~SessionDriver() {
-    SetCurrentPlatform(nullptr);
-}
+SessionDriver::~SessionDriver() { SetCurrentPlatform(nullptr); }
 
 std::string SessionDriver::OpenPath(OpenChoice c) const {
     switch (c) {
@@ -333,7 +332,8 @@ bool SessionDriver::StartWith(const Surface& picture, const std::vector<unsigned
         LoadStageFile(dir + "/" + art::kStages);
     } catch (const BitmapError& e) {
         // Start-up ends here in the real program; the file must really be unusable.
-        if (picture.width >= 30 && picture.height >= 71) Fail(std::string("a good stage file was refused: ") + e.what());
+        if (picture.width >= 30 && picture.height >= 71)
+            Fail(std::string("a good stage file was refused: ") + e.what());
         return false;
     }
     if (!SamePicture(GameState.stageImage, picture)) {
@@ -367,24 +367,16 @@ void SessionDriver::Dispatch(const SessionEvent& e) {
     auto cellX = [](std::int32_t gx) { return ImageMain.left + 26 * (gx - 1) + 13; };
     auto cellY = [](std::int32_t gy) { return ImageMain.top + 26 * (gy - 1) + 13; };
     switch (e.kind) {
-    case SessionEvent::Kind::Move:
-        DispatchMouseMove(e.x, e.y);
-        break;
-    case SessionEvent::Kind::Press:
-        press(e.button, e.x, e.y);
-        break;
+    case SessionEvent::Kind::Move: DispatchMouseMove(e.x, e.y); break;
+    case SessionEvent::Kind::Press: press(e.button, e.x, e.y); break;
     case SessionEvent::Kind::DoubleClick:
         for (int click = 1; click <= 2; ++click) {
             DispatchPress(MouseButton::Left, click, e.x, e.y);
             DispatchMouseUp(MouseButton::Left, e.x, e.y);
         }
         break;
-    case SessionEvent::Kind::MoveCell:
-        DispatchMouseMove(cellX(e.x), cellY(e.y));
-        break;
-    case SessionEvent::Kind::PressCell:
-        press(e.button, cellX(e.x), cellY(e.y));
-        break;
+    case SessionEvent::Kind::MoveCell: DispatchMouseMove(cellX(e.x), cellY(e.y)); break;
+    case SessionEvent::Kind::PressCell: press(e.button, cellX(e.x), cellY(e.y)); break;
     case SessionEvent::Kind::PickPiece: {
         const std::int32_t k = ((e.x % kPieceCount) + kPieceCount) % kPieceCount;
         const std::int32_t off = std::abs(e.y);
@@ -486,8 +478,8 @@ bool SessionDriver::Apply(const SessionEvent& event) {
         for (OpenChoice c : openChoices)
             if (c != OpenChoice::Cancel) ++counts.opensLoaded;
 
-    const bool loaded = std::any_of(openChoices.begin(), openChoices.end(),
-                                    [&](OpenChoice c) { return c != OpenChoice::Cancel; });
+    const bool loaded =
+        std::any_of(openChoices.begin(), openChoices.end(), [&](OpenChoice c) { return c != OpenChoice::Cancel; });
     // Only the write button draws into the stage image, apart from a load.
     const bool wrote = !loaded && g.stageImage.version != before.image.version;
     if (wrote) {
@@ -495,7 +487,8 @@ bool SessionDriver::Apply(const SessionEvent& event) {
         const std::int32_t s = g.currentStage;
         for (std::int32_t x = 0; x < g.stageImage.width; ++x)
             for (std::int32_t y = 0; y < g.stageImage.height; ++y)
-                if ((x != s || y >= kStageImageHeight) && ReadPixel(g.stageImage, x, y) != ReadPixel(before.image, x, y)) {
+                if ((x != s || y >= kStageImageHeight) &&
+                    ReadPixel(g.stageImage, x, y) != ReadPixel(before.image, x, y)) {
                     Fail("the write button changed a pixel outside its slot's column");
                     return false;
                 }
@@ -507,8 +500,8 @@ bool SessionDriver::Apply(const SessionEvent& event) {
         Fail("the stage image, thumbnails or stage tables changed without a load or a write");
         return false;
     }
-    if (modeBefore == ModePlay && g.mode == ModePlay && g.currentStage == (stageBefore + 1) % kStageCount &&
-        !wrote && !loaded)
+    if (modeBefore == ModePlay && g.mode == ModePlay && g.currentStage == (stageBefore + 1) % kStageCount && !wrote &&
+        !loaded)
         ++counts.stagesCleared;
     if (QuitRequested()) return CheckAll("quit");
     return CheckAll("event " + std::to_string(counts.events));
@@ -536,7 +529,8 @@ bool SessionDriver::CheckOpenOutcome(OpenChoice choice, const StageSnapshot& bef
     if (expected && !StageImageFault(*expected).empty()) expected = nullptr;
     if (expected) {
         ++counts.opensLoaded;
-        if (newBoxes != 0) Fail("opening a good stage file showed a box: " + platform->boxes.back().text);
+        if (newBoxes != 0)
+            Fail("opening a good stage file showed a box: " + platform->boxes.back().text);
         else if (g.mode != ModePlay || ImageTitle.visible || !ImageMain.visible || !ImageBlockMenu.visible)
             Fail("opening a good stage file did not go back to play");
         else if (!SamePicture(g.stageImage, *expected))
@@ -614,7 +608,8 @@ bool SessionDriver::CheckAll(const std::string& context) {
     if (!In(g.placedCount, 0, kMoveCount)) return fail("placedCount out of range");
     if (!In(g.hintsLeft, 0, kMoveCount)) return fail("hintsLeft out of range");
     if (!In(g.ghostX, 0, 338) || !In(g.ghostY, 0, 364)) return fail("the ghost left the field pane");
-    if (ImageTitle.visible == (ImageMain.visible || ImageBlockMenu.visible) || ImageMain.visible != ImageBlockMenu.visible)
+    if (ImageTitle.visible == (ImageMain.visible || ImageBlockMenu.visible) ||
+        ImageMain.visible != ImageBlockMenu.visible)
         return fail("the title and the game screen are not shown one at a time");
     for (int i = 0; i < kPaneCount; ++i) {
         const Pane& p = *PaneByStackIndex(i);
@@ -647,8 +642,7 @@ bool SessionDriver::CheckAll(const std::string& context) {
         if (g.stageTotal[s] != total) return fail("stageTotal differs from the stage image");
         for (std::int32_t j = 0; j < kMoveCount; ++j) {
             const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kHintRow0 + j));
-            if (g.hintPiece[s][j] != HintStepPiece(v) || g.hintX[s][j] != HintStepX(v) ||
-                g.hintY[s][j] != HintStepY(v))
+            if (g.hintPiece[s][j] != HintStepPiece(v) || g.hintX[s][j] != HintStepX(v) || g.hintY[s][j] != HintStepY(v))
                 return fail("the hint tables differ from the stage image");
         }
     }

@@ -16,26 +16,26 @@
 // The files a dialog can be answered with, all in the session's scratch folder.
 enum class OpenChoice : std::int32_t {
     Cancel,
-    Stages,        // the session's own stage file
-    Saved,         // the file the last good save wrote (missing before any)
-    OtherStages,   // a second, different stage file
-    TopDown,       // the session's stages stored top-down
-    Truncated,     // the session's stages as a 24-bit file, cut in half
-    NotABitmap,    // text
-    Empty,         // zero bytes
-    TooSmall,      // a good bitmap of 29 x 71 pixels
-    BadOffset,     // pixel data offset past the end of the file
-    BadPalette,    // an 8-bit file whose palette count exceeds its room
-    Folder,        // a folder
-    Missing,       // no such file
+    Stages,       // the session's own stage file
+    Saved,        // the file the last good save wrote (missing before any)
+    OtherStages,  // a second, different stage file
+    TopDown,      // the session's stages stored top-down
+    Truncated,    // the session's stages as a 24-bit file, cut in half
+    NotABitmap,   // text
+    Empty,        // zero bytes
+    TooSmall,     // a good bitmap of 29 x 71 pixels
+    BadOffset,    // pixel data offset past the end of the file
+    BadPalette,   // an 8-bit file whose palette count exceeds its room
+    Folder,       // a folder
+    Missing,      // no such file
     Count
 };
 enum class SaveChoice : std::int32_t {
     Cancel,
-    Saved,          // a file in the scratch folder, replaced by every save
-    OntoFolder,     // a path that is a folder
-    NoSuchFolder,   // a file in a folder that does not exist
-    UnderAFile,     // a "folder" that is a regular file
+    Saved,         // a file in the scratch folder, replaced by every save
+    OntoFolder,    // a path that is a folder
+    NoSuchFolder,  // a file in a folder that does not exist
+    UnderAFile,    // a "folder" that is a regular file
     Count
 };
 

@@ -29,9 +29,7 @@ struct Point {
 bool In(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
 
 // Hovering over the title's open, save or quit item would arm it for the next press.
-bool ArmsAFileOrQuitItem(Point p) {
-    return ImageTitle.visible && In(p.x, 277, 359) && In(p.y, 232, 323);
-}
+bool ArmsAFileOrQuitItem(Point p) { return ImageTitle.visible && In(p.x, 277, 359) && In(p.y, 232, 323); }
 
 // The finish button of the editor with nothing built shows a message box.
 bool ShowsTheEditorsMessage(MouseButton b, Point p) {
@@ -139,9 +137,10 @@ int main(int argc, char** argv) {
     }
     std::fclose(out);
     const auto& g = GameState;
-    std::printf("%ld events; tries in play %ld, stage select %ld, build %ld, slot %ld, record %ld, title %ld; "
-                "the game ends in mode %d on stage %d\n",
-                written, inMode[0], inMode[1], inMode[2], inMode[3], inMode[4], onTitle, g.mode, g.currentStage);
+    std::printf(
+        "%ld events; tries in play %ld, stage select %ld, build %ld, slot %ld, record %ld, title %ld; "
+        "the game ends in mode %d on stage %d\n",
+        written, inMode[0], inMode[1], inMode[2], inMode[3], inMode[4], onTitle, g.mode, g.currentStage);
     FormDestroy();
     SetCurrentPlatform(nullptr);
     return 0;

@@ -186,9 +186,9 @@ void GameTest::PickFromMenu(std::int32_t k) {
     for (std::int32_t y = top; y < top + 30; ++y)
         for (std::int32_t x = left; x < left + 30; ++x)
             if (const COLORREF got = ReadPixel(ImageBlockMenu, x, y); got != want)
-                return ::testing::AssertionFailure() << "counter " << counter << " at (" << x << ", " << y
-                                                     << ") shows colour " << std::hex << got << ", not the digits "
-                                                     << std::dec << n;
+                return ::testing::AssertionFailure()
+                       << "counter " << counter << " at (" << x << ", " << y << ") shows colour " << std::hex << got
+                       << ", not the digits " << std::dec << n;
     return ::testing::AssertionSuccess();
 }
 

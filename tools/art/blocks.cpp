@@ -46,14 +46,10 @@ enum class Side { None, Top, Left, Bottom, Right };
 
 Rgb BandColour(const Bevel& b, Side side) {
     switch (side) {
-    case Side::Top:
-        return b.light;
-    case Side::Left:
-        return b.side;
-    case Side::Bottom:
-        return b.dark;
-    default:
-        return b.shade;
+    case Side::Top: return b.light;
+    case Side::Left: return b.side;
+    case Side::Bottom: return b.dark;
+    default: return b.shade;
     }
 }
 

@@ -159,6 +159,6 @@ void DrawInk(Surface& s, const Mask& mask, int x, int y, Rgb top, Rgb bottom) {
 void DrawInkCentred(Surface& s, const Mask& mask, Rect box, Rgb top, Rgb bottom, int dx, int dy) {
     const Rect ink = InkBounds(mask);
     const int w = ink.right - ink.left, h = ink.bottom - ink.top;
-    DrawInk(s, mask, box.left + (box.right - box.left - w) / 2 + dx, box.top + (box.bottom - box.top - h) / 2 + dy,
-            top, bottom);
+    DrawInk(s, mask, box.left + (box.right - box.left - w) / 2 + dx, box.top + (box.bottom - box.top - h) / 2 + dy, top,
+            bottom);
 }

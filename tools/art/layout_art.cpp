@@ -10,16 +10,16 @@ namespace {
 constexpr int kPanelX = 380;  // the block menu pane's left edge in the layout
 
 // Pane coordinates of the block menu to layout coordinates.
-Rect Pane(int left, int top, int right, int bottom) {
-    return {left + kPanelX, top, right + kPanelX, bottom};
-}
+Rect Pane(int left, int top, int right, int bottom) { return {left + kPanelX, top, right + kPanelX, bottom}; }
 
 void DrawField(Surface& s) {
     for (int row = 0; row < 15; ++row)
         for (int column = 0; column < 14; ++column) {
             const bool ring = row == 0 || column == 0 || row == 14 || column == 13;
-            if (ring) DrawWallTile(s, 26 * column, 26 * row);
-            else DrawFreeCell(s, 26 * column, 26 * row);
+            if (ring)
+                DrawWallTile(s, 26 * column, 26 * row);
+            else
+                DrawFreeCell(s, 26 * column, 26 * row);
         }
 }
 

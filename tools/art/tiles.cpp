@@ -33,11 +33,16 @@ void DrawWallTile(Surface& s, int x, int y) {
             Rgb p = stone;
             // A faint diagonal grain, the same in every tile so the ring joins up.
             if ((i + 2 * j) % 7 == 0) p = grain;
-            if (i == 25 || j == 25) p = mortar;
-            else if (j <= 1 && i < 25 - j) p = top;
-            else if (i <= 1 && j < 25 - i) p = left;
-            else if (j >= 23) p = bottom;
-            else if (i >= 23) p = right;
+            if (i == 25 || j == 25)
+                p = mortar;
+            else if (j <= 1 && i < 25 - j)
+                p = top;
+            else if (i <= 1 && j < 25 - i)
+                p = left;
+            else if (j >= 23)
+                p = bottom;
+            else if (i >= 23)
+                p = right;
             Put(s, x + i, y + j, p);
         }
     // Four rivets.
@@ -66,5 +71,6 @@ void DrawCounterFrame(Surface& s, int x, int y) {
     // Square, so that it sits equally well on the panel and in the black control well.
     Fill(s, {x, y, x + 30, y + 30}, palette::kCounterRim);
     Fill(s, {x + 1, y + 1, x + 29, y + 29}, Scale(palette::kCounterRim, 150));
-    FillVertical(s, {x + 2, y + 2, x + 28, y + 28}, palette::kCounter, Mix(palette::kCounter, palette::kCounterRim, 60));
+    FillVertical(s, {x + 2, y + 2, x + 28, y + 28}, palette::kCounter,
+                 Mix(palette::kCounter, palette::kCounterRim, 60));
 }

@@ -31,8 +31,7 @@ void DrawItem(Surface& s, int left, int i, const std::string& label, bool lit) {
         DrawInkCentred(s, text, pill, {40, 24, 6}, {40, 24, 6}, 0, 1);
         const Mask arrow = RenderText(fonts::kSymbols, 8, "\u25B6");
         DrawInkCentred(s, arrow, {pill.left + 3, pill.top, pill.left + 12, pill.bottom}, {90, 50, 6}, {90, 50, 6});
-        DrawInkCentred(s, arrow, {pill.right - 12, pill.top, pill.right - 3, pill.bottom}, {90, 50, 6},
-                       {90, 50, 6});
+        DrawInkCentred(s, arrow, {pill.right - 12, pill.top, pill.right - 3, pill.bottom}, {90, 50, 6}, {90, 50, 6});
     } else {
         FillRoundVertical(s, pill, 11, {70, 80, 112}, {40, 46, 68});
         RoundFrame(s, pill, 11, 1, {92, 104, 142});
