@@ -21,7 +21,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-if(TARGET kvadrel-stagegen)
+# The whole generation takes half a minute in an optimised build and many minutes under
+# the sanitizers, which the generator's unit tests already run it under on small
+# fields; the file is compared in the plain build only.
+if(TARGET kvadrel-stagegen AND NOT KVADREL_SANITIZE)
   add_test(NAME stages_reproducible
            COMMAND ${CMAKE_COMMAND} -DGEN=$<TARGET_FILE:kvadrel-stagegen> -DSOURCE=${CMAKE_SOURCE_DIR}
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/stages_reproducible -P ${CMAKE_CURRENT_LIST_FILE})
