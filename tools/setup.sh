@@ -61,7 +61,7 @@ case "${1:-}" in
 play)
   # Only the game: no tests, no art or stage generators (FreeType), no stage tool.
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=OFF \
-    -DKVADREL_AUTHOR_TOOLS=OFF >/dev/null
+    -DKVADREL_AUTHOR_TOOLS=OFF -DKVADREL_INSTALL_RULES=OFF >/dev/null
   cmake --build "$ROOT/build" -j"$JOBS" --target kvadrel
   exec "$ROOT/build/kvadrel"
   ;;
