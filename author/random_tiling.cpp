@@ -4,37 +4,9 @@
 #include <array>
 #include <bit>
 
-#include "core/pieces.h"
+#include "author/first_cell_shapes.h"
 
 namespace {
-
-struct Cells {
-    std::int32_t dx[4], dy[4];  // relative to the first cell in reading order
-    std::int32_t anchorDx, anchorDy;
-};
-
-std::array<Cells, kPieceCount> MakeCells() {
-    std::array<Cells, kPieceCount> all{};
-    for (std::int32_t k = 0; k < kPieceCount; ++k) {
-        std::int32_t x[4] = {0}, y[4] = {0};
-        for (int i = 0; i < 3; ++i) {
-            x[i + 1] = pieceOffsets[k][i].dx;
-            y[i + 1] = pieceOffsets[k][i].dy;
-        }
-        int first = 0;
-        for (int i = 1; i < 4; ++i)
-            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
-        for (int i = 0; i < 4; ++i) {
-            all[k].dx[i] = x[i] - x[first];
-            all[k].dy[i] = y[i] - y[first];
-        }
-        all[k].anchorDx = -x[first];
-        all[k].anchorDy = -y[first];
-    }
-    return all;
-}
-
-const std::array<Cells, kPieceCount> kCells = MakeCells();
 
 struct Filler {
     FreeRows free;
@@ -58,7 +30,7 @@ struct Filler {
         std::sort(order.begin(), order.end());
 
         for (const auto& [key, k] : order) {
-            const Cells& shape = kCells[k];
+            const FirstCellShape& shape = FirstCellShapes()[k];
             bool fits = true;
             for (int i = 0; i < 4 && fits; ++i) {
                 const std::int32_t x = c + shape.dx[i], y = r + shape.dy[i];

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/pieces.h"
+#include "author/first_cell_shapes.h"
 
 namespace {
 
@@ -39,19 +39,12 @@ struct RandomTiler {
         std::sort(order.begin(), order.end());
         for (const auto& [key, k] : order) {
             // The piece's cell that lands on (c, r) is its first in reading order.
-            std::int32_t x[4] = {0}, y[4] = {0};
-            for (int i = 0; i < 3; ++i) {
-                x[i + 1] = pieceOffsets[k][i].dx;
-                y[i + 1] = pieceOffsets[k][i].dy;
-            }
-            int first = 0;
-            for (int i = 1; i < 4; ++i)
-                if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
+            const FirstCellShape& shape = FirstCellShapes()[k];
             bool fits = true;
             std::int32_t cx[4], cy[4];
             for (int i = 0; i < 4; ++i) {
-                cx[i] = c + x[i] - x[first];
-                cy[i] = r + y[i] - y[first];
+                cx[i] = c + shape.dx[i];
+                cy[i] = r + shape.dy[i];
                 fits = fits && cx[i] >= 0 && cx[i] < kFieldColumns && cy[i] < kFieldRows && (free[cy[i]] >> cx[i] & 1);
             }
             if (!fits) continue;

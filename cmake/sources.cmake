@@ -29,6 +29,7 @@ set(KVADREL_app_BELOW menu editor stages core draw)
 
 # Author-only: the stage tools link it, the game does not.
 set(KVADREL_author_SOURCES
+  author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
   author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "author/first_cell_shapes.h"
 #include "tests/support/first_cell_search.h"
 
 #include <algorithm>
@@ -331,19 +332,12 @@ bool RandomRectangleStock(std::int32_t rows, std::mt19937& random, FreeRows& fre
     for (std::int32_t j = 0; j < kPieceCount; ++j) {
         const std::int32_t k = (start + j) % kPieceCount;
         // Put the piece's first cell in reading order on (c, r).
-        std::int32_t x[4] = {0}, y[4] = {0};
-        for (int i = 0; i < 3; ++i) {
-            x[i + 1] = pieceOffsets[k][i].dx;
-            y[i + 1] = pieceOffsets[k][i].dy;
-        }
-        int first = 0;
-        for (int i = 1; i < 4; ++i)
-            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
-        const std::int32_t dx = c - x[first], dy = r - y[first];
+        const FirstCellShape& shape = FirstCellShapes()[k];
+        std::int32_t x[4], y[4];
         bool fits = true;
         for (int i = 0; i < 4; ++i) {
-            x[i] += dx;
-            y[i] += dy;
+            x[i] = c + shape.dx[i];
+            y[i] = r + shape.dy[i];
         }
         for (int i = 0; i < 4; ++i)
             fits = fits && x[i] >= 0 && x[i] < 8 && y[i] < rows && (free[y[i]] >> x[i] & 1) == 0;

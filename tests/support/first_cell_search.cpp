@@ -3,39 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "core/pieces.h"
+#include "author/first_cell_shapes.h"
 
 namespace {
-
-// A piece's cells relative to its first cell in reading order, which is the cell
-// that lands on the first free cell of the field.
-struct SolverShape {
-    std::int32_t dx[4], dy[4];
-    std::int32_t anchorDx, anchorDy;  // the anchor relative to the first cell
-};
-
-std::array<SolverShape, kPieceCount> MakeShapes() {
-    std::array<SolverShape, kPieceCount> shapes{};
-    for (std::int32_t k = 0; k < kPieceCount; ++k) {
-        std::int32_t x[4] = {0}, y[4] = {0};
-        for (int i = 0; i < 3; ++i) {
-            x[i + 1] = pieceOffsets[k][i].dx;
-            y[i + 1] = pieceOffsets[k][i].dy;
-        }
-        int first = 0;
-        for (int i = 1; i < 4; ++i)
-            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
-        for (int i = 0; i < 4; ++i) {
-            shapes[k].dx[i] = x[i] - x[first];
-            shapes[k].dy[i] = y[i] - y[first];
-        }
-        shapes[k].anchorDx = -x[first];
-        shapes[k].anchorDy = -y[first];
-    }
-    return shapes;
-}
-
-const std::array<SolverShape, kPieceCount> kShapes = MakeShapes();
 
 // The closed region of `rest` that holds the lowest free bit of row r0; rows above
 // r0 hold nothing of `rest`.
@@ -105,7 +75,7 @@ struct Search {
         const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
         for (std::int32_t k = 0; k < kPieceCount; ++k) {
             if (stock[k] <= 0) continue;
-            const SolverShape& shape = kShapes[k];
+            const FirstCellShape& shape = FirstCellShapes()[k];
             bool fits = true;
             for (int i = 0; i < 4 && fits; ++i) {
                 const std::int32_t x = c + shape.dx[i], y = r + shape.dy[i];
