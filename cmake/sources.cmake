@@ -53,7 +53,8 @@ set(KVADREL_WIN32_MAIN platform/win32_main.cpp)
 set(KVADREL_STAGES_TOOL_SOURCES
   tools/kvadrel_stages/main.cpp tools/kvadrel_stages/dump.cpp tools/kvadrel_stages/build.cpp
   tools/kvadrel_stages/check.cpp tools/kvadrel_stages/solve.cpp tools/kvadrel_stages/pixels.cpp
-  tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp)
+  tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp
+  tools/kvadrel_stages/file_and_stage.cpp)
 
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).

@@ -15,27 +15,7 @@
 int CommandCheck(const Args& args) {
     std::string path;
     std::int32_t only = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--stage" && i + 1 < args.size()) {
-            char* end = nullptr;
-            const long n = std::strtol(args[++i].c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > kStageCount) {
-                std::fprintf(stderr, "kvadrel-stages: --stage needs a number from 1 to 30, not \"%s\"\n",
-                             args[i].c_str());
-                return 2;
-            }
-            only = static_cast<std::int32_t>(n);
-        } else if (path.empty() && args[i].rfind("--", 0) != 0) {
-            path = args[i];
-        } else {
-            std::fputs("usage: kvadrel-stages check FILE.bmp [--stage N]\n", stderr);
-            return 2;
-        }
-    }
-    if (path.empty()) {
-        std::fputs("usage: kvadrel-stages check FILE.bmp [--stage N]\n", stderr);
-        return 2;
-    }
+    if (!ParseFileAndStage(args, "usage: kvadrel-stages check FILE.bmp [--stage N]\n", path, only)) return 2;
 
     // The game without art: drawing into the empty surfaces is clipped away.
     ResetGameState();

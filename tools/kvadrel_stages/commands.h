@@ -1,6 +1,7 @@
 // The subcommands of kvadrel-stages; each returns the process exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ int CommandCheck(const Args& args);
 int CommandSolve(const Args& args);
 int CommandGrade(const Args& args);
 int CommandGenerate(const Args& args);
+
+// FILE [--stage N] of check and grade: false after printing why (usage or a bad N),
+// which is exit status 2. `only` is the stage 1..30, or 0 for all.
+bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only);
 
 // The nineteen pieces as text pictures with their numbers, '@' marking the anchor.
 std::string PiecePictures();
