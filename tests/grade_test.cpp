@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "author/random_tiling.h"
+#include "tests/support/tiling_check.h"
 #include "core/pieces.h"
 
 namespace {
@@ -29,22 +30,9 @@ std::array<std::int32_t, kPieceCount> Stock(std::initializer_list<std::pair<int,
 // Whether the placements cover exactly the free cells, each once, using exactly the stock.
 bool IsTiling(const std::vector<SolverPlacement>& tiling, const FreeRows& free,
               std::array<std::int32_t, kPieceCount> stock) {
-    FreeRows covered{};
-    for (const SolverPlacement& p : tiling) {
+    for (const SolverPlacement& p : tiling)
         if (--stock[p.piece] < 0) return false;
-        std::int32_t xs[4] = {p.gx, 0, 0, 0}, ys[4] = {p.gy, 0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            xs[i + 1] = p.gx + pieceOffsets[p.piece][i].dx;
-            ys[i + 1] = p.gy + pieceOffsets[p.piece][i].dy;
-        }
-        for (int i = 0; i < 4; ++i) {
-            const std::int32_t c = xs[i] - 2, r = ys[i] - 2;
-            if (c < 0 || c >= kFieldColumns || r < 0 || r >= kFieldRows) return false;
-            if ((free[r] >> c & 1) == 0 || (covered[r] >> c & 1) != 0) return false;
-            covered[r] = static_cast<std::uint16_t>(covered[r] | (1u << c));
-        }
-    }
-    return covered == free;
+    return TilingCovers(tiling, free);
 }
 
 struct GradeCase {

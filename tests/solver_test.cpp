@@ -4,6 +4,7 @@
 
 #include "author/first_cell_shapes.h"
 #include "tests/support/first_cell_search.h"
+#include "tests/support/tiling_check.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,26 +29,6 @@ std::array<std::int32_t, kPieceCount> Stock(std::initializer_list<std::pair<int,
     std::array<std::int32_t, kPieceCount> stock{};
     for (auto [piece, count] : counts) stock[piece] = count;
     return stock;
-}
-
-// The cells of a placed tiling, from the catalogue; a cell covered twice or off the
-// free cells makes the tiling wrong.
-bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& free) {
-    FreeRows covered{};
-    for (const SolverPlacement& p : tiling) {
-        std::int32_t xs[4] = {p.gx, 0, 0, 0}, ys[4] = {p.gy, 0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            xs[i + 1] = p.gx + pieceOffsets[p.piece][i].dx;
-            ys[i + 1] = p.gy + pieceOffsets[p.piece][i].dy;
-        }
-        for (int i = 0; i < 4; ++i) {
-            const std::int32_t c = xs[i] - 2, r = ys[i] - 2;
-            if (c < 0 || c >= kFieldColumns || r < 0 || r >= kFieldRows) return false;
-            if ((free[r] >> c & 1) == 0 || (covered[r] >> c & 1) != 0) return false;
-            covered[r] = static_cast<std::uint16_t>(covered[r] | (1u << c));
-        }
-    }
-    return covered == free;
 }
 
 struct CountCase {

@@ -1,0 +1,22 @@
+// Checking a reported tiling cell by cell against the free cells.
+#include "tests/support/tiling_check.h"
+
+#include "core/pieces.h"
+
+bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& free) {
+    FreeRows covered{};
+    for (const SolverPlacement& p : tiling) {
+        std::int32_t xs[4] = {p.gx, 0, 0, 0}, ys[4] = {p.gy, 0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            xs[i + 1] = p.gx + pieceOffsets[p.piece][i].dx;
+            ys[i + 1] = p.gy + pieceOffsets[p.piece][i].dy;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::int32_t c = xs[i] - 2, r = ys[i] - 2;
+            if (c < 0 || c >= kFieldColumns || r < 0 || r >= kFieldRows) return false;
+            if ((free[r] >> c & 1) == 0 || (covered[r] >> c & 1) != 0) return false;
+            covered[r] = static_cast<std::uint16_t>(covered[r] | (1u << c));
+        }
+    }
+    return covered == free;
+}
