@@ -164,13 +164,14 @@ bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
     return false;
 }
 
-void WriteStage(StageColumn& column, const FreeRows& figure, const Candidate& c) {
-    column = {};
+StageColumnValues StageColumnOf(const FreeRows& figure, const Candidate& c) {
+    StageTables stage;
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t col = 0; col < kFieldColumns; ++col)
-            if ((figure[r] >> col & 1) == 0) column[kWallRow0 + r] |= 1 << (14 - col);
-    for (std::int32_t t = 0; t < kPieceCount; ++t) column[kStockRow0 + t] = c.stock[t];
-    SetColumnHints(column, c.grade.found[0]);
+            if ((figure[r] >> col & 1) == 0) stage.wallRows[r] |= WallBit(col);
+    stage.stock = c.stock;
+    SetPlayOrder(stage, c.grade.found[0]);
+    return EncodeStageColumn(stage);
 }
 
 }  // namespace
@@ -187,8 +188,8 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         GeneratedStage& stage = report[s];
         if (!options.fill[s]) {
-            if (ColumnStockTotal(values[s]) == 0) continue;
-            stage.grade = GradeColumn(values[s]);
+            if (StockTotal(DecodeStageColumn(values[s])) == 0) continue;
+            stage.grade = GradeColumn(DecodeStageColumn(values[s]));
             continue;
         }
         const Figure& figure = kFigures[s];
@@ -222,7 +223,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
                     std::to_string(kAttemptsPerSlot) + " attempts";
             return false;
         }
-        WriteStage(values[s], cells, best);
+        values[s] = StageColumnOf(cells, best);
         stage.made = true;
         stage.figure = figure.name;
         stage.grade = std::move(best.grade);

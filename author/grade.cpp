@@ -433,12 +433,8 @@ StageGrade CountTilingsQuickly(const FreeRows& free, const std::array<std::int32
     return count;
 }
 
-StageGrade GradeColumn(const StageColumn& column, std::int64_t workBudget) {
-    std::int32_t walls[kFieldRows];
-    for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = column[kWallRow0 + r];
-    std::array<std::int32_t, kPieceCount> stock{};
-    for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = column[kStockRow0 + t];
-    return GradeStage(FreeRowsFromWalls(walls), stock, workBudget);
+StageGrade GradeColumn(const StageTables& stage, std::int64_t workBudget) {
+    return GradeStage(FreeRowsFromWalls(stage.wallRows.data()), stage.stock, workBudget);
 }
 
 std::string FormatStageGrade(const StageGrade& g) {

@@ -66,4 +66,4 @@ StageGrade CountTilingsQuickly(const FreeRows& free, const std::array<std::int32
                                std::int64_t workBudget);
 
 // The grade of a stage column of a stage file (walls and stock; the hints play no part).
-StageGrade GradeColumn(const StageColumn& column, std::int64_t workBudget = kGradeWorkBudget);
+StageGrade GradeColumn(const StageTables& stage, std::int64_t workBudget = kGradeWorkBudget);

@@ -439,7 +439,7 @@ FreeRows FreeRowsFromWalls(const std::int32_t wallRows[kFieldRows]) {
     FreeRows free{};
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if ((wallRows[r] >> (14 - c) & 1) == 0) free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
+            if ((wallRows[r] & WallBit(c)) == 0) free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
     return free;
 }
 

@@ -11,27 +11,6 @@ namespace {
 
 constexpr std::int32_t kFullRow = 0x3FFFF;
 
-std::string RangeFault(std::int32_t s) {
-    const auto& g = GameState;
-    for (std::int32_t r = 0; r < kFieldRows; ++r) {
-        const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r));
-        if ((v & ~kWallRowMask) != 0) return "wall row " + std::to_string(r) + " has bits outside the field";
-    }
-    for (std::int32_t t = 0; t < kPieceCount; ++t)
-        if (g.stageStock[s][t] < 0 || g.stageStock[s][t] > kEditorStock)
-            return "the stock of piece " + std::to_string(t) + " is " + std::to_string(g.stageStock[s][t]) +
-                   ", outside 0.." + std::to_string(kEditorStock);
-    const std::int32_t n = HintCount(s);
-    for (std::int32_t j = 0; j < n; ++j) {
-        const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kHintRow0 + j));
-        const std::int32_t p = g.hintPiece[s][j], gx = g.hintX[s][j], gy = g.hintY[s][j];
-        if (v > 0x7FFF || p > 18 || gx < 2 || gx > 13 || gy < 2 || gy > 14)
-            return "hint step " + std::to_string(n - j) + " (piece " + std::to_string(p) + " at " + std::to_string(gx) +
-                   "," + std::to_string(gy) + ") is not a piece on the field";
-    }
-    return {};
-}
-
 // Plays the hints from a fresh start with the game's own routines and says what, if
 // anything, went wrong.
 std::string ReplayFault(std::int32_t s) {
@@ -41,7 +20,7 @@ std::string ReplayFault(std::int32_t s) {
     StartStage();
     for (std::int32_t step = 1; g.hintsLeft > 0; ++step) {
         const std::int32_t before = g.placedCount;
-        const std::int32_t k = g.hintPiece[s][g.hintsLeft - 1];
+        const std::int32_t k = g.hintSteps[s][g.hintsLeft - 1].piece;
         const bool inStock = k >= 0 && k < kPieceCount && g.stock[k] > 0;
         PlayHintStep();
         if (g.placedCount == before)
@@ -68,20 +47,16 @@ StageCheck CheckStage(std::int32_t s, std::int64_t nodeBudget) {
     check.empty = true;
     for (std::int32_t t = 0; t < kPieceCount; ++t) check.empty = check.empty && g.stageStock[s][t] == 0;
 
-    std::int32_t walls[kFieldRows];
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        walls[r] = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r)) & kWallRowMask;
-    const FreeRows free = FreeRowsFromWalls(walls);
+    const FreeRows free = FreeRowsFromWalls(g.stageWalls[s].data());
     check.freeCells = CountFreeCells(free);
     check.cellsMatch = static_cast<std::int64_t>(check.pieces) * 4 == check.freeCells;
     if (check.empty) return check;
 
-    check.rangeFault = RangeFault(s);
+    check.rangeFault = StageColumnFault(ReadStageColumn(g.stageImage, s));
     check.hints = HintCount(s);
     if (check.hints > 0) check.replayFault = ReplayFault(s);
 
-    std::array<std::int32_t, kPieceCount> stock{};
-    for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = g.stageStock[s][t];
+    const std::array<std::int32_t, kPieceCount>& stock = g.stageStock[s];
     SolverLimits limits;
     limits.tilings = 2;
     limits.nodes = nodeBudget;
@@ -97,7 +72,7 @@ std::string FormatStageCheck(std::int32_t s, const StageCheck& c) {
     std::string line = "stage " + std::to_string(s + 1) + ": ";
     if (c.empty) return line + "empty";
     line += std::to_string(c.pieces) + " pieces, " + std::to_string(c.freeCells) + " free cells";
-    line += c.rangeFault.empty() ? ", in range" : ", OUT OF RANGE (" + c.rangeFault + ")";
+    line += c.rangeFault.empty() ? ", in range" : ", OUT OF RANGE (it " + c.rangeFault + ")";
     line += c.cellsMatch ? ", cells match" : ", cells do NOT match the stock";
     if (c.hints == 0)
         line += ", no hints";

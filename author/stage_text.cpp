@@ -5,17 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "core/grid.h"
+
 namespace {
-
-constexpr std::int32_t kMaxReadableStock = 99;
-constexpr std::int32_t kHintEntries = kStageImageHeight - kHintRow0;  // 39
-
-bool StepIsReadable(std::int32_t v) {
-    const std::int32_t p = HintStepPiece(v), gx = HintStepX(v), gy = HintStepY(v);
-    return v == EncodeHintStep(p, gx, gy) && p <= 18 && gx >= 2 && gx <= 13 && gy >= 2 && gy <= 14;
-}
-
-std::int32_t WallBit(std::int32_t c) { return 1 << (14 - c); }
 
 // One line of the text, cut into words, with any comment removed.
 std::vector<std::string> Words(const std::string& line) {
@@ -47,19 +39,14 @@ std::string StripLineEnd(std::string line) {
 
 }  // namespace
 
-bool ColumnIsReadable(const StageColumn& column) {
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        if ((column[kWallRow0 + r] & ~kWallRowMask) != 0) return false;
-    for (std::int32_t t = 0; t < kPieceCount; ++t) {
-        const std::int32_t v = column[kStockRow0 + t];
-        if (v < 0 || v > kMaxReadableStock) return false;
-    }
-    const std::int32_t n = ColumnHintCount(column);
-    for (std::int32_t j = 0; j < kHintEntries; ++j) {
-        const std::int32_t v = column[kHintRow0 + j];
-        if (j < n ? !StepIsReadable(v) : v != 0) return false;
-    }
-    return true;
+bool ColumnIsReadable(const StageColumnValues& column) {
+    // Field, stock and hint lines say exactly what the game would play; anything else,
+    // steps stored after the end of the list included, needs the raw form.
+    if (!StageColumnFault(column).empty()) return false;
+    const StageTables stage = DecodeStageColumn(column);
+    for (std::int32_t j = StepCount(stage); j < kMoveCount; ++j)
+        if (stage.steps[j] != HintStep{}) return false;
+    return EncodeStageColumn(stage) == column;
 }
 
 std::string FormatStageText(const StageValues& values) { return FormatStageText(values, {}); }
@@ -69,7 +56,7 @@ std::string FormatStageText(const StageValues& values, const std::array<std::str
     out << "# Kvadrel stages: '#' wall, '.' free; stock counts pieces 0..18;\n"
            "# hint PIECE GX GY in the order of play. See kvadrel-stages --help.\n";
     for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
-        const StageColumn& column = values[s];
+        const StageColumnValues& column = values[s];
         out << '\n';
         if (!notes[s].empty()) out << "# " << notes[s] << '\n';
         out << "stage " << s + 1 << '\n';
@@ -79,18 +66,16 @@ std::string FormatStageText(const StageValues& values, const std::array<std::str
             out << '\n';
             continue;
         }
+        const StageTables stage = DecodeStageColumn(column);
         for (std::int32_t r = 0; r < kFieldRows; ++r) {
-            for (std::int32_t c = 0; c < kFieldColumns; ++c) out << ((column[kWallRow0 + r] & WallBit(c)) ? '#' : '.');
+            for (std::int32_t c = 0; c < kFieldColumns; ++c) out << ((stage.wallRows[r] & WallBit(c)) ? '#' : '.');
             out << '\n';
         }
         out << "stock";
-        for (std::int32_t t = 0; t < kPieceCount; ++t) out << ' ' << column[kStockRow0 + t];
+        for (std::int32_t count : stage.stock) out << ' ' << count;
         out << '\n';
-        // Stored last move first: the first move to play is entry n - 1.
-        for (std::int32_t j = ColumnHintCount(column) - 1; j >= 0; --j) {
-            const std::int32_t v = column[kHintRow0 + j];
-            out << "hint " << HintStepPiece(v) << ' ' << HintStepX(v) << ' ' << HintStepY(v) << '\n';
-        }
+        for (const HintStep& step : PlayOrder(stage))
+            out << "hint " << step.piece << ' ' << step.gx << ' ' << step.gy << '\n';
     }
     return out.str();
 }
@@ -109,7 +94,8 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
     std::int32_t stage = -1;
     std::size_t stageLine = 0;
     bool hasStock = false, isRaw = false;
-    std::vector<std::int32_t> hints;  // encoded steps in the order of play
+    StageTables tables;
+    std::vector<HintStep> hints;  // in the order of play
 
     auto fail = [&](std::size_t lineIndex, const std::string& what) {
         error = "line " + std::to_string(lineIndex + 1) + ": " + what;
@@ -120,8 +106,8 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
         if (stage < 0) return true;
         if (!isRaw && !hasStock) return fail(stageLine, "stage " + std::to_string(stage + 1) + " has no stock line");
         if (!isRaw) {
-            const std::size_t n = hints.size();
-            for (std::size_t i = 0; i < n; ++i) parsed[stage][kHintRow0 + (n - 1 - i)] = hints[i];
+            SetPlayOrder(tables, hints);
+            parsed[stage] = EncodeStageColumn(tables);
         }
         return true;
     };
@@ -141,6 +127,7 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
             seen[stage] = true;
             stageLine = i;
             hasStock = isRaw = false;
+            tables = StageTables{};
             hints.clear();
 
             // A raw stage has its raw line next; anything else opens with the 13 field lines.
@@ -160,7 +147,7 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
                     else if (row[c] != '.')
                         return fail(at, std::string("a field row holds only '#' and '.', found '") + row[c] + "'");
                 }
-                parsed[stage][kWallRow0 + r] = v;
+                tables.wallRows[r] = v;
             }
             i += kFieldRows;
             continue;
@@ -184,19 +171,19 @@ bool ParseStageText(const std::string& text, StageValues& values, std::string& e
             if (words.size() != 1 + static_cast<std::size_t>(kPieceCount))
                 return fail(i, "stock needs 19 counts, found " + std::to_string(words.size() - 1));
             for (std::int32_t t = 0; t < kPieceCount; ++t)
-                if (!ParseNumber(words[1 + t], 0, kMaxReadableStock, parsed[stage][kStockRow0 + t]))
+                if (!ParseNumber(words[1 + t], 0, kEditorStock, tables.stock[t]))
                     return fail(i, "the count of piece " + std::to_string(t) + " \"" + words[1 + t] +
-                                       "\" is not a number from 0 to 99");
+                                       "\" is not a number from 0 to " + std::to_string(kEditorStock));
             hasStock = true;
         } else if (key == "hint") {
-            std::int32_t p = 0, gx = 0, gy = 0;
+            HintStep step;
             if (words.size() != 4) return fail(i, "expected \"hint PIECE GX GY\"");
-            if (!ParseNumber(words[1], 0, 18, p)) return fail(i, "the piece must be 0 to 18");
-            if (!ParseNumber(words[2], 2, 13, gx)) return fail(i, "gx must be 2 to 13");
-            if (!ParseNumber(words[3], 2, 14, gy)) return fail(i, "gy must be 2 to 14");
-            if (hints.size() == static_cast<std::size_t>(kHintEntries))
+            if (!ParseNumber(words[1], 0, kPieceCount - 1, step.piece)) return fail(i, "the piece must be 0 to 18");
+            if (!ParseNumber(words[2], kFieldFirstGx, kFieldLastGx, step.gx)) return fail(i, "gx must be 2 to 13");
+            if (!ParseNumber(words[3], kFieldFirstGy, kFieldLastGy, step.gy)) return fail(i, "gy must be 2 to 14");
+            if (hints.size() == static_cast<std::size_t>(kMoveCount))
                 return fail(i, "a stage holds at most 39 hint steps");
-            hints.push_back(EncodeHintStep(p, gx, gy));
+            hints.push_back(step);
         } else {
             return fail(i, "unknown line \"" + key + "\" (expected stage, stock, hint or raw)");
         }

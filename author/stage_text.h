@@ -5,13 +5,13 @@
 //   stage N               opens stage N (1..30); a stage not named is an empty column
 //   ..##........          the 13 lines right after "stage N" are the field, top row
 //   ...                   first, 12 characters each: '#' a wall, '.' a free cell
-//   stock C0 C1 ... C18   the stock: how many of pieces 0..18 the stage gives (0..99)
+//   stock C0 C1 ... C18   the stock: how many of pieces 0..18 the stage gives (0..40)
 //   hint P GX GY          one hint step, in the order of play (first line, first piece):
 //                         piece 0..18 and its anchor's grid position, gx 2..13, gy 2..14;
 //                         at most 39 lines
 //
-// A column that this form cannot say (wall bits outside the field, a stock over 99,
-// hint rows that are not plain steps, data after the end of the hint list) is
+// A column that this form cannot say (anything the game would refuse to open, or
+// data after the end of the hint list) is
 // written as its 71 pixel values, rows 0..70, instead of the field, stock and hints:
 //
 //   stage N
@@ -26,7 +26,7 @@
 #include "author/stage_values.h"
 
 // Whether the column can be written as field, stock and hints rather than raw values.
-bool ColumnIsReadable(const StageColumn& column);
+bool ColumnIsReadable(const StageColumnValues& column);
 
 std::string FormatStageText(const StageValues& values);
 // The same with a comment line before each "stage N" whose note is not empty (the

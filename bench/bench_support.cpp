@@ -110,10 +110,10 @@ std::string WriteBenchStageFile() {
     const std::string path = dir.path + "/stages.bmp";
     if (std::filesystem::exists(path)) return path;
     Surface img = CreateSurface(kStageImageWidth, kStageImageHeight);
-    for (std::int32_t s = 0; s < kStageCount; ++s) {
-        for (std::int32_t r = 0; r < kFieldRows; ++r) WritePixel(img, s, kWallRow0 + r, kBenchWallRows[r]);
-        WritePixel(img, s, kStockRow0 + kBenchPiece, 5);
-    }
+    StageTables stage;
+    for (std::int32_t r = 0; r < kFieldRows; ++r) stage.wallRows[r] = kBenchWallRows[r];
+    stage.stock[kBenchPiece] = 5;
+    for (std::int32_t s = 0; s < kStageCount; ++s) WriteStageColumnValues(img, s, EncodeStageColumn(stage));
     SaveBitmapFile(img, path);
     return path;
 }

@@ -101,13 +101,11 @@ std::array<double, kPieceCount> SztWeights() {
     return w;
 }
 
-SolverInstance StageInstance(const StageColumn& column, std::int32_t s) {
+SolverInstance StageInstance(const StageTables& stage, std::int32_t s) {
     SolverInstance in;
     in.name = "stage " + std::to_string(s + 1);
-    std::int32_t walls[kFieldRows];
-    for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = column[kWallRow0 + r];
-    in.free = FreeRowsFromWalls(walls);
-    for (std::int32_t t = 0; t < kPieceCount; ++t) in.stock[t] = column[kStockRow0 + t];
+    in.free = FreeRowsFromWalls(stage.wallRows.data());
+    in.stock = stage.stock;
     return in;
 }
 
@@ -116,7 +114,8 @@ SolverInstance StageInstance(const StageColumn& column, std::int32_t s) {
 std::vector<SolverInstance> StageInstances(const StageValues& stages) {
     std::vector<SolverInstance> out;
     for (std::int32_t s = 0; s < kStageImageWidth && s < kStageCount; ++s)
-        if (ColumnStockTotal(stages[s]) > 0) out.push_back(StageInstance(stages[s], s));
+        if (const StageTables stage = DecodeStageColumn(stages[s]); StockTotal(stage) > 0)
+            out.push_back(StageInstance(stage, s));
     return out;
 }
 

@@ -30,6 +30,25 @@ constexpr std::int32_t kWallRowMask = 0x7FF8;
 // The editor's stock of every piece, and so the most of one piece a stage can give.
 constexpr std::int32_t kEditorStock = 40;
 
+// The bit of field column c (0..11, leftmost first) in a wall row.
+constexpr std::int32_t WallBit(std::int32_t c) { return 1 << (14 - c); }
+
+// One step of a stage's recorded solution: a piece and the grid position of its anchor.
+struct HintStep {
+    std::int32_t piece = 0;
+    std::int32_t gx = 0;
+    std::int32_t gy = 0;
+    friend bool operator==(const HintStep&, const HintStep&) = default;
+};
+using HintList = std::array<HintStep, kMoveCount>;  // last move first
+
+// The number of steps in a hint list: counting stops at the first step whose gx is 0.
+constexpr std::int32_t HintListLength(const HintList& steps) {
+    std::int32_t n = 0;
+    while (n < kMoveCount && steps[n].gx != 0) ++n;
+    return n;
+}
+
 using Grid = std::array<std::array<std::int32_t, kGridRows>, kGridColumns>;  // [gx][gy]
 
 // The frame template: frame bits of every occupancy row.
@@ -60,12 +79,14 @@ struct GameStateRecord {
     std::int32_t ghostY = 0;
     std::int32_t hintsLeft = 0;
 
-    // Stage tables decoded from the stage image.
+    // Stage tables, filled from the stage image by the stage file's loader and by the
+    // editor's write, and only by them: the game reads stages from here, never from
+    // the picture. Wall rows hold only the twelve field bits (kWallRowMask); hint
+    // entries run last move first, the list ending at the first entry whose gx is 0.
+    std::array<std::array<std::int32_t, kFieldRows>, kStageCount> stageWalls{};
     std::array<std::array<std::int32_t, kPieceCount>, kStageCount> stageStock{};
     std::array<std::int32_t, kStageCount> stageTotal{};
-    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintPiece{};
-    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintX{};
-    std::array<std::array<std::int32_t, kMoveCount>, kStageCount> hintY{};
+    std::array<HintList, kStageCount> hintSteps{};
 
     std::int32_t titleHover = 0;
 

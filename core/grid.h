@@ -11,3 +11,13 @@ constexpr std::int32_t GridOfPixel(std::int32_t pixel) { return pixel / kCellSiz
 // The pane pixel where the 4 x 4 box of a piece anchored at grid column (or row) g
 // starts: the anchor is box cell (1, 1), and grid 2 is the first field cell at pixel 26.
 constexpr std::int32_t BoxOriginOfGrid(std::int32_t g) { return kCellSize * g - 2 * kCellSize; }
+
+// The field's cells in grid positions: columns 2..13, rows 2..14. A piece on the field
+// has its anchor there, so a recorded step outside this range is no step at all.
+constexpr std::int32_t kFieldFirstGx = 2;
+constexpr std::int32_t kFieldLastGx = 13;
+constexpr std::int32_t kFieldFirstGy = 2;
+constexpr std::int32_t kFieldLastGy = 14;
+constexpr bool AnchorOnField(std::int32_t gx, std::int32_t gy) {
+    return gx >= kFieldFirstGx && gx <= kFieldLastGx && gy >= kFieldFirstGy && gy <= kFieldLastGy;
+}

@@ -6,11 +6,7 @@
 #include "core/game_state.h"
 #include "core/work_field.h"
 
-std::int32_t HintCount(std::int32_t s) {
-    std::int32_t n = 0;
-    while (n < kMoveCount && GameState.hintX[s][n] != 0) ++n;
-    return n;
-}
+std::int32_t HintCount(std::int32_t s) { return HintListLength(GameState.hintSteps[s]); }
 
 void StartStage() {
     auto& g = GameState;
@@ -29,7 +25,7 @@ void StartStage() {
             wallRows[r] = 0;
             continue;
         }
-        const std::int32_t v = static_cast<std::int32_t>(ReadPixel(g.stageImage, g.currentStage, r)) & kWallRowMask;
+        const std::int32_t v = g.stageWalls[g.currentStage][r];
         wallRows[r] = v;
         WalkWallBits(v, [&](std::int32_t c) {
             CopyRegion(g.workField, Rect{26 * c + 26, 26 * r + 26, 26 * c + 52, 26 * r + 52}, g.workField,

@@ -55,7 +55,7 @@ bool FinishBuilding() {
     SetCopyMode(g.workField, SRCCOPY);
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if (wallRows[r] & (1 << (14 - c)))
+            if (wallRows[r] & WallBit(c))
                 CopyRegion(g.workField, Rect{26 + 26 * c, 26 + 26 * r, 52 + 26 * c, 52 + 26 * r}, g.workField,
                            Rect{0, 0, 26, 26});
     for (std::int32_t k = 0; k < kPieceCount; ++k) {

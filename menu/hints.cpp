@@ -11,7 +11,7 @@ void PlayHintStep() {
     auto& g = GameState;
     g.hintsLeft -= 1;
     const std::int32_t k = g.hintsLeft, s = g.currentStage;
-    const std::int32_t piece = g.hintPiece[s][k], gx = g.hintX[s][k], gy = g.hintY[s][k];
+    const auto [piece, gx, gy] = g.hintSteps[s][k];
     // A step from a damaged stage file that lies outside the catalogue or the grids is
     // used up like a step that does not fit; the hand never holds an impossible piece.
     if (piece < 0 || piece >= kPieceCount) return;

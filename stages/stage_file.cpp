@@ -5,7 +5,6 @@
 
 #include "draw/bmp_file.h"
 #include "core/game_state.h"
-#include "core/stage_start.h"
 #include "stages/stage_image.h"
 #include "stages/thumbnails.h"
 
@@ -22,19 +21,9 @@ void UseStageImage(Surface& loaded) {
     g.stageImage.pixels = std::move(loaded.pixels);
     ++g.stageImage.version;
 
-    SetCopyMode(g.thumbSheet, SRCCOPY);
-    for (std::int32_t c = 0; c < 6; ++c)
-        for (std::int32_t q = 0; q < 5; ++q)
-            CopyRegion(g.thumbSheet, Rect{52 * c, 56 * q, 52 * c + 52, 56 * q + 56}, g.miscSheet,
-                       Rect{104, 0, 156, 56});
-    for (std::int32_t s = 0; s < kStageCount; ++s) {
-        std::int32_t v[kFieldRows];
-        for (std::int32_t r = 0; r < kFieldRows; ++r)
-            v[r] = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kWallRow0 + r)) & kWallRowMask;
-        DrawThumbnailWalls(s, v);
-        DecodeStageStock(s);
-    }
-    DecodeHintSteps();
+    DecodeStageImage();
+
+    DrawThumbnailSheet();
 }
 
 }  // namespace

@@ -1,13 +1,85 @@
-// The stage tables decoded from the stage image, and one column written back.
+// The stage image's column layout: decoding a column into tables, encoding it back,
+// the one check of what a stage file may hold, and the game's stage tables.
 #include "stages/stage_image.h"
 
-#include "core/game_state.h"
+#include "core/grid.h"
 
 namespace {
-std::int32_t Value(std::int32_t s, std::int32_t row) {
-    return static_cast<std::int32_t>(ReadPixel(GameState.stageImage, s, row));
-}
+
+// The largest value a step keeps through a pixel: bits 0..14.
+constexpr std::int32_t kMaxStepValue = 0x7FFF;
+
 }  // namespace
+
+StageColumnValues ReadStageColumn(const Surface& image, std::int32_t s) {
+    StageColumnValues values{};
+    for (std::int32_t y = 0; y < kStageImageHeight; ++y) values[y] = static_cast<std::int32_t>(ReadPixel(image, s, y));
+    return values;
+}
+
+void WriteStageColumnValues(Surface& image, std::int32_t s, const StageColumnValues& values) {
+    for (std::int32_t y = 0; y < kStageImageHeight; ++y) WritePixel(image, s, y, static_cast<COLORREF>(values[y]));
+}
+
+StageTables DecodeStageColumn(const StageColumnValues& values) {
+    StageTables tables;
+    for (std::int32_t r = 0; r < kFieldRows; ++r) tables.wallRows[r] = values[kWallRow0 + r];
+    for (std::int32_t t = 0; t < kPieceCount; ++t) tables.stock[t] = values[kStockRow0 + t];
+    for (std::int32_t j = 0; j < kMoveCount; ++j) tables.steps[j] = DecodeHintStep(values[kHintRow0 + j]);
+    return tables;
+}
+
+StageColumnValues EncodeStageColumn(const StageTables& tables) {
+    StageColumnValues values{};
+    for (std::int32_t r = 0; r < kFieldRows; ++r) values[kWallRow0 + r] = tables.wallRows[r];
+    for (std::int32_t t = 0; t < kPieceCount; ++t) values[kStockRow0 + t] = tables.stock[t];
+    for (std::int32_t j = 0; j < kMoveCount; ++j) values[kHintRow0 + j] = EncodeHintStep(tables.steps[j]);
+    return values;
+}
+
+std::int32_t StepCount(const StageTables& tables) { return HintListLength(tables.steps); }
+
+std::int32_t StockTotal(const StageTables& tables) {
+    std::int32_t total = 0;
+    for (std::int32_t v : tables.stock) total += v;  // at most 19 values below 2^24: no overflow
+    return total;
+}
+
+std::vector<HintStep> PlayOrder(const StageTables& tables) {
+    std::vector<HintStep> order;
+    for (std::int32_t j = StepCount(tables) - 1; j >= 0; --j) order.push_back(tables.steps[j]);
+    return order;
+}
+
+void SetPlayOrder(StageTables& tables, const std::vector<HintStep>& playOrder) {
+    const auto n = static_cast<std::int32_t>(playOrder.size());
+    for (std::int32_t j = 0; j < kMoveCount; ++j) tables.steps[j] = j < n ? playOrder[n - 1 - j] : HintStep{};
+}
+
+bool StepIsPlayable(const HintStep& step) {
+    return step.piece >= 0 && step.piece < kPieceCount && AnchorOnField(step.gx, step.gy) &&
+           EncodeHintStep(step) <= kMaxStepValue;
+}
+
+std::string StageColumnFault(const StageColumnValues& values) {
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        if ((values[kWallRow0 + r] & ~kWallRowMask) != 0)
+            return "has wall row " + std::to_string(r + 1) + " = " + std::to_string(values[kWallRow0 + r]) +
+                   ", which is no row of walls";
+    for (std::int32_t t = 0; t < kPieceCount; ++t) {
+        const std::int32_t v = values[kStockRow0 + t];
+        if (v < 0 || v > kEditorStock)
+            return "gives " + std::to_string(v) + " of piece " + std::to_string(t) + ", and a stage gives at most " +
+                   std::to_string(kEditorStock);
+    }
+    for (std::int32_t j = 0; j < kMoveCount && DecodeHintStep(values[kHintRow0 + j]).gx != 0; ++j) {
+        const std::int32_t v = values[kHintRow0 + j];
+        if (v > kMaxStepValue || !StepIsPlayable(DecodeHintStep(v)))
+            return "has hint row " + std::to_string(j + 1) + " = " + std::to_string(v) +
+                   ", which is no piece on the field";
+    }
+    return "";
+}
 
 std::string StageImageFault(const Surface& picture) {
     if (picture.width < kStageImageWidth || picture.height < kStageImageHeight)
@@ -15,76 +87,40 @@ std::string StageImageFault(const Surface& picture) {
                " pixels, and a stage file needs at least 30 x 71";
     bool anyPiece = false;
     for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
-        const auto value = [&](std::int32_t row) { return static_cast<std::int32_t>(ReadPixel(picture, s, row)); };
-        const std::string stage = "stage " + std::to_string(s + 1);
-        for (std::int32_t r = 0; r < kFieldRows; ++r)
-            if ((value(kWallRow0 + r) & ~kWallRowMask) != 0)
-                return stage + " has wall row " + std::to_string(r + 1) + " = " + std::to_string(value(kWallRow0 + r)) +
-                       ", which is no row of walls";
-        for (std::int32_t t = 0; t < kPieceCount; ++t) {
-            const std::int32_t v = value(kStockRow0 + t);
-            if (v > kEditorStock)
-                return stage + " gives " + std::to_string(v) + " of piece " + std::to_string(t) +
-                       ", and a stage gives at most " + std::to_string(kEditorStock);
-            anyPiece = anyPiece || v > 0;
-        }
-        for (std::int32_t j = 0; j < kMoveCount && HintStepX(value(kHintRow0 + j)) != 0; ++j) {
-            const std::int32_t v = value(kHintRow0 + j), gx = HintStepX(v), gy = HintStepY(v);
-            if (v > 0x7FFF || HintStepPiece(v) >= kPieceCount || gx < 2 || gx > 13 || gy < 2 || gy > 14)
-                return stage + " has hint row " + std::to_string(j + 1) + " = " + std::to_string(v) +
-                       ", which is no piece on the field";
-        }
+        const StageColumnValues values = ReadStageColumn(picture, s);
+        if (const std::string fault = StageColumnFault(values); !fault.empty())
+            return "stage " + std::to_string(s + 1) + " " + fault;
+        anyPiece = anyPiece || StockTotal(DecodeStageColumn(values)) > 0;
     }
     if (!anyPiece) return "none of its thirty stages gives a piece";
     return "";
 }
 
-void DecodeStageStock(std::int32_t s) {
+void DecodeStageImage() {
     auto& g = GameState;
-    g.stageTotal[s] = 0;
-    for (std::int32_t t = 0; t < kPieceCount; ++t) {
-        const std::int32_t v = Value(s, kStockRow0 + t);
-        g.stageStock[s][t] = v;
-        g.stageTotal[s] += v;  // at most 19 values below 2^24: no overflow
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        const StageTables tables = DecodeStageColumn(ReadStageColumn(g.stageImage, s));
+        for (std::int32_t r = 0; r < kFieldRows; ++r) g.stageWalls[s][r] = tables.wallRows[r] & kWallRowMask;
+        g.stageStock[s] = tables.stock;
+        g.stageTotal[s] = StockTotal(tables);
+        g.hintSteps[s] = tables.steps;
     }
-}
-
-void DecodeHintSteps() {
-    auto& g = GameState;
-    for (std::int32_t s = 0; s < kStageCount; ++s)
-        for (std::int32_t j = 0; j < kMoveCount; ++j) {
-            const std::int32_t v = Value(s, kHintRow0 + j);
-            g.hintPiece[s][j] = HintStepPiece(v);
-            g.hintX[s][j] = HintStepX(v);
-            g.hintY[s][j] = HintStepY(v);
-        }
 }
 
 void WriteStageColumn(std::int32_t s) {
     auto& g = GameState;
+    StageTables tables;
     const auto wallRows = g.wallRows();
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        WritePixel(g.stageImage, s, kWallRow0 + r, static_cast<COLORREF>(wallRows[r]));
-    g.stageTotal[s] = 0;
-    for (std::int32_t t = 0; t < kPieceCount; ++t) {
-        const std::int32_t w = kEditorStock - g.savedStock[t];
-        WritePixel(g.stageImage, s, kStockRow0 + t, static_cast<COLORREF>(w));
-        g.stageStock[s][t] = w;
-        g.stageTotal[s] += w;
-    }
-    const std::int32_t n = g.placedCount;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t j = n - 1 - i;
-        g.hintPiece[s][j] = g.movePiece[i];
-        g.hintX[s][j] = g.moveX[i];
-        g.hintY[s][j] = g.moveY[i];
-        WritePixel(g.stageImage, s, kHintRow0 + j,
-                   static_cast<COLORREF>(EncodeHintStep(g.movePiece[i], g.moveX[i], g.moveY[i])));
-    }
-    for (std::int32_t j = n; j < kMoveCount; ++j) {
-        WritePixel(g.stageImage, s, kHintRow0 + j, 0);
-        g.hintPiece[s][j] = 0;
-        g.hintX[s][j] = 0;
-        g.hintY[s][j] = 0;
-    }
+    for (std::int32_t r = 0; r < kFieldRows; ++r) tables.wallRows[r] = wallRows[r];
+    for (std::int32_t t = 0; t < kPieceCount; ++t) tables.stock[t] = kEditorStock - g.savedStock[t];
+    std::vector<HintStep> playOrder;
+    for (std::int32_t i = 0; i < g.placedCount; ++i)
+        playOrder.push_back(HintStep{g.movePiece[i], g.moveX[i], g.moveY[i]});
+    SetPlayOrder(tables, playOrder);
+
+    WriteStageColumnValues(g.stageImage, s, EncodeStageColumn(tables));
+    for (std::int32_t r = 0; r < kFieldRows; ++r) g.stageWalls[s][r] = tables.wallRows[r] & kWallRowMask;
+    g.stageStock[s] = tables.stock;
+    g.stageTotal[s] = StockTotal(tables);
+    g.hintSteps[s] = tables.steps;
 }

@@ -1,35 +1,78 @@
-// The stage image: one pixel column per stage holding walls, stock and hint steps.
+// The stage image: one pixel column per stage holding its walls, stock and hint steps.
+// This is the only code that knows where in a column each of them lies: everything
+// else works with the named tables a column decodes into.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/game_state.h"
 #include "draw/surface.h"
 
-constexpr std::int32_t kWallRow0 = 0;    // rows 0..12
-constexpr std::int32_t kStockRow0 = 13;  // rows 13..31
-constexpr std::int32_t kHintRow0 = 32;   // rows 32..70
 constexpr std::int32_t kStageImageWidth = 30;
 constexpr std::int32_t kStageImageHeight = 71;
 
-constexpr std::int32_t EncodeHintStep(std::int32_t piece, std::int32_t gx, std::int32_t gy) {
-    return piece + 32 * gx + 1024 * gy;
-}
-constexpr std::int32_t HintStepPiece(std::int32_t v) { return v & 0x1F; }
-constexpr std::int32_t HintStepX(std::int32_t v) { return (v & 0x3E0) >> 5; }
-constexpr std::int32_t HintStepY(std::int32_t v) { return (v & 0x7C00) >> 10; }
+// Where a column keeps each table: rows 0..12 the wall rows, 13..31 the stock of
+// pieces 0..18, 32..70 the hint steps. Outside this module only the format's own
+// tests use these (tools/check_layers.py holds everyone else to the tables).
+constexpr std::int32_t kWallRow0 = 0;
+constexpr std::int32_t kStockRow0 = kWallRow0 + kFieldRows;
+constexpr std::int32_t kHintRow0 = kStockRow0 + kPieceCount;
+static_assert(kHintRow0 + kMoveCount == kStageImageHeight);
 
-// Why the picture's pixels cannot be a stage file, or "" when they can. A stage file
-// is at least 30 x 71; in each of its thirty columns every wall row holds only the
-// twelve field bits (no bit 0..2, none from 15 up), every stock is 0..40, and each
-// step of the hint list (the leading rows whose gx field is not 0) is below 0x8000
-// with a piece 0..18 anchored at gx 2..13, gy 2..14; rows after the list are not
-// read. At least one stage gives a piece: thirty empty slots are no stage file.
+// One column's pixel values as stored, top row first.
+using StageColumnValues = std::array<std::int32_t, kStageImageHeight>;
+
+// One stage as named tables. Wall rows and stock are the stored values, unchecked;
+// steps run last move first, as stored, and the list ends at the first step whose gx
+// is 0 (StepCount).
+struct StageTables {
+    std::array<std::int32_t, kFieldRows> wallRows{};
+    std::array<std::int32_t, kPieceCount> stock{};
+    HintList steps{};
+    friend bool operator==(const StageTables&, const StageTables&) = default;
+};
+
+// The pixel value of one step: piece, gx and gy side by side in bits 0..14.
+constexpr std::int32_t EncodeHintStep(const HintStep& step) { return step.piece + 32 * step.gx + 1024 * step.gy; }
+// The step a pixel value holds; bits from 15 up are dropped.
+constexpr HintStep DecodeHintStep(std::int32_t v) { return HintStep{v & 0x1F, (v & 0x3E0) >> 5, (v & 0x7C00) >> 10}; }
+
+StageColumnValues ReadStageColumn(const Surface& image, std::int32_t s);
+// Writes the values into column s; every other pixel keeps its colour.
+void WriteStageColumnValues(Surface& image, std::int32_t s, const StageColumnValues& values);
+
+StageTables DecodeStageColumn(const StageColumnValues& values);
+// The values whose decoding gives the tables back (a step must be below 0x8000 to
+// survive the trip: DecodeHintStep drops the bits above).
+StageColumnValues EncodeStageColumn(const StageTables& tables);
+
+// The length of the hint list (0..39).
+std::int32_t StepCount(const StageTables& tables);
+std::int32_t StockTotal(const StageTables& tables);
+// The hint list in the order of play, first move first.
+std::vector<HintStep> PlayOrder(const StageTables& tables);
+// Stores the steps (in the order of play) as the hint list, last move first, and
+// clears the entries after it. At most kMoveCount steps.
+void SetPlayOrder(StageTables& tables, const std::vector<HintStep>& playOrder);
+
+// A step that names a piece of the catalogue anchored on the field, whose value
+// survives the pixel (below 0x8000).
+bool StepIsPlayable(const HintStep& step);
+
+// Why one column's values cannot be a stage the game plays, or "" when they can:
+// every wall row holds only the twelve field bits, every stock is 0..40, and each step
+// of the hint list is a playable step below 0x8000; entries after the list are not read.
+std::string StageColumnFault(const StageColumnValues& values);
+// Why the picture's pixels cannot be a stage file, or "" when they can: at least
+// 30 x 71, no column with a fault, and at least one stage that gives a piece (thirty
+// empty slots are no stage file).
 std::string StageImageFault(const Surface& picture);
 
-// Decodes the stock of stage s (stageStock, stageTotal) from stageImage.
-void DecodeStageStock(std::int32_t s);
-// Decodes the hint steps of every stage (hintPiece, hintX, hintY) from stageImage.
-void DecodeHintSteps();
+// Fills the stage tables of GameState (stageWalls, stageStock, stageTotal, hintSteps)
+// of every stage from stageImage. Wall rows keep only their twelve field bits.
+void DecodeStageImage();
 // Writes slot s of the stage image from the editor's state and updates its tables.
 void WriteStageColumn(std::int32_t s);

@@ -18,3 +18,13 @@ void RedrawThumbnail(std::int32_t s) {
     FillBox(GameState.thumbSheet, Rect{52 * c + 2, 56 * q + 2, 52 * c + 50, 56 * q + 54}, 0);
     DrawThumbnailWalls(s, GameState.wallRows().data());
 }
+
+void DrawThumbnailSheet() {
+    auto& g = GameState;
+    SetCopyMode(g.thumbSheet, SRCCOPY);
+    for (std::int32_t c = 0; c < 6; ++c)
+        for (std::int32_t q = 0; q < 5; ++q)
+            CopyRegion(g.thumbSheet, Rect{52 * c, 56 * q, 52 * c + 52, 56 * q + 56}, g.miscSheet,
+                       Rect{104, 0, 156, 56});
+    for (std::int32_t s = 0; s < kStageCount; ++s) DrawThumbnailWalls(s, g.stageWalls[s].data());
+}

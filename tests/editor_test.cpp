@@ -124,7 +124,7 @@ TEST_F(EditorTest, AStageBuiltRecordedAndWrittenPlaysItsRecordedOrder) {
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_TRUE(ImageTitle.visible) << "save keeps the title screen";
     const auto stock = GameState.stageStock;
-    const auto hx = GameState.hintX, hy = GameState.hintY, hp = GameState.hintPiece;
+    const auto steps = GameState.hintSteps;
     const auto total = GameState.stageTotal;
     const Surface image = GameState.stageImage;
     TearDown();
@@ -136,9 +136,7 @@ TEST_F(EditorTest, AStageBuiltRecordedAndWrittenPlaysItsRecordedOrder) {
     EXPECT_EQ(GameState.mode, ModePlay);
     EXPECT_TRUE(GameState.stageStock == stock);
     EXPECT_TRUE(GameState.stageTotal == total);
-    EXPECT_TRUE(GameState.hintX == hx);
-    EXPECT_TRUE(GameState.hintY == hy);
-    EXPECT_TRUE(GameState.hintPiece == hp);
+    EXPECT_TRUE(GameState.hintSteps == steps);
     EXPECT_TRUE(GameState.stageImage.pixels == image.pixels);
     std::filesystem::remove_all(keep);
     EXPECT_EQ(GameState.hintsLeft, 3);

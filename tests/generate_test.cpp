@@ -36,8 +36,10 @@ TEST_F(GenerateTest, ASeedGivesTheSameStagesAndAnotherSeedOthers) {
 
 TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     StageValues values{};
-    values[20][kStockRow0 + 18] = 1;  // a kept stage: one O in an open field is no stage, but is kept as it is
-    const StageColumn kept = values[20];
+    StageTables one;
+    one.stock[18] = 1;  // a kept stage: one O in an open field is no stage, but is kept as it is
+    values[20] = EncodeStageColumn(one);
+    const StageColumnValues kept = values[20];
     std::array<GeneratedStage, kStageCount> report{};
     std::string error;
     std::int32_t calls = 0, last = -1;
@@ -59,7 +61,7 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
         }
         EXPECT_EQ(GeneratedStageNote(report[s]).rfind("figure ", 0), 0u);
     }
-    for (std::int32_t s = 8; s < kStageCount; ++s) EXPECT_EQ(ColumnStockTotal(values[s]), s == 20 ? 1 : 0);
+    for (std::int32_t s = 8; s < kStageCount; ++s) EXPECT_EQ(StockTotal(DecodeStageColumn(values[s])), s == 20 ? 1 : 0);
 
     // Opened through the title menu like any stage file.
     LoadStages({});
@@ -73,7 +75,7 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     EXPECT_TRUE(ImageMain.visible);
     for (std::int32_t s = 0; s < 8; ++s) {
         SCOPED_TRACE(s);
-        EXPECT_EQ(GameState.stageTotal[s], ColumnStockTotal(values[s]));
+        EXPECT_EQ(GameState.stageTotal[s], StockTotal(DecodeStageColumn(values[s])));
         // The stage solver agrees the tiling is unique, and the hints fill the field.
         const StageCheck check = CheckStage(s);
         EXPECT_FALSE(check.Fault()) << FormatStageCheck(s, check);

@@ -90,7 +90,7 @@ protected:
     void ExpectRefused(const std::string& path, const std::string& reason, const std::string& name) {
         const auto stock = GameState.stageStock;
         const auto total = GameState.stageTotal;
-        const auto hintX = GameState.hintX;
+        const auto hintX = GameState.hintSteps;
         const Surface image = GameState.stageImage;
         const Surface thumbs = GameState.thumbSheet;
         const std::int32_t mode = GameState.mode;
@@ -107,7 +107,7 @@ protected:
         EXPECT_EQ(GameState.mode, mode) << name;
         EXPECT_EQ(GameState.stageStock, stock) << name;
         EXPECT_EQ(GameState.stageTotal, total) << name;
-        EXPECT_EQ(GameState.hintX, hintX) << name;
+        EXPECT_EQ(GameState.hintSteps, hintX) << name;
         EXPECT_EQ(GameState.stageImage.pixels, image.pixels) << name;
         EXPECT_EQ(GameState.thumbSheet.pixels, thumbs.pixels) << name;
     }

@@ -160,7 +160,7 @@ protected:
     // checks that nothing in memory changed and the title screen stays.
     void SaveFails(const std::string& path, const std::string& reason) {
         const auto stock = GameState.stageStock;
-        const auto hints = GameState.hintX;
+        const auto hints = GameState.hintSteps;
         const Surface image = GameState.stageImage;
         const std::uint64_t version = GameState.stageImage.version;
         const std::size_t boxes = platform.boxes.size();
@@ -174,7 +174,7 @@ protected:
         EXPECT_TRUE(ImageTitle.visible);
         EXPECT_FALSE(ImageMain.visible);
         EXPECT_EQ(GameState.stageStock, stock);
-        EXPECT_EQ(GameState.hintX, hints);
+        EXPECT_EQ(GameState.hintSteps, hints);
         EXPECT_EQ(GameState.stageImage.pixels, image.pixels);
         EXPECT_EQ(GameState.stageImage.version, version);
     }

@@ -17,17 +17,17 @@
 namespace {
 
 // A 4 x 4 room in the top-left corner of the field, walls everywhere else.
-StageColumn SquareRoom() {
-    StageColumn column{};
-    for (std::int32_t r = 0; r < kFieldRows; ++r) column[kWallRow0 + r] = r < 4 ? 0x07F8 : 0x7FF8;
-    return column;
+StageTables SquareRoom() {
+    StageTables stage;
+    for (std::int32_t r = 0; r < kFieldRows; ++r) stage.wallRows[r] = r < 4 ? 0x07F8 : 0x7FF8;
+    return stage;
 }
 
-StageColumn FourOs() {
-    StageColumn column = SquareRoom();
-    column[kStockRow0 + 18] = 4;
-    SetColumnHints(column, {{18, 2, 2}, {18, 4, 2}, {18, 2, 4}, {18, 4, 4}});
-    return column;
+StageTables FourOs() {
+    StageTables stage = SquareRoom();
+    stage.stock[18] = 4;
+    SetPlayOrder(stage, {{18, 2, 2}, {18, 4, 2}, {18, 2, 4}, {18, 4, 4}});
+    return stage;
 }
 
 class StageCheckTest : public ::testing::Test {
@@ -42,9 +42,9 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     // Writes the columns as stages 1.. of a stage file and loads it as the game does.
-    void Load(const std::vector<StageColumn>& columns) {
+    void Load(const std::vector<StageTables>& stages) {
         StageValues values{};
-        for (std::size_t s = 0; s < columns.size(); ++s) values[s] = columns[s];
+        for (std::size_t s = 0; s < stages.size(); ++s) values[s] = EncodeStageColumn(stages[s]);
         SaveBitmapFile(StageValuesPicture(values), dir + "/stages.bmp");
         LoadStageFile(dir + "/stages.bmp");
     }
@@ -70,10 +70,10 @@ TEST_F(StageCheckTest, AGoodStagePasses) {
 }
 
 TEST_F(StageCheckTest, EmptySlotsAndStagesWithoutHintsAreNoFault) {
-    StageColumn emptyWithWalls{};
-    emptyWithWalls[kWallRow0 + 3] = 0x7FF8;
-    StageColumn noHints = FourOs();
-    SetColumnHints(noHints, {});
+    StageTables emptyWithWalls{};
+    emptyWithWalls.wallRows[3] = 0x7FF8;
+    StageTables noHints = FourOs();
+    SetPlayOrder(noHints, {});
     Load({emptyWithWalls, noHints});
 
     const StageCheck empty = CheckStage(0);
@@ -92,7 +92,7 @@ TEST_F(StageCheckTest, EmptySlotsAndStagesWithoutHintsAreNoFault) {
 TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     struct Case {
         const char* name;
-        StageColumn column;
+        StageTables column;
         bool rangeFault, cellsMatch;
         const char* replayFault;  // the start of the replay's complaint, "" for none
         std::int32_t tilings;
@@ -101,76 +101,76 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     };
     std::vector<Case> cases;
     {
-        StageColumn c = FourOs();
-        c[kWallRow0 + 5] |= 0x8000;  // a bit left of the field
+        StageTables c = FourOs();
+        c.wallRows[5] |= 0x8000;  // a bit left of the field
         cases.push_back({"wall bit outside the field", c, true, true, "", 1});
     }
     {
-        StageColumn c = FourOs();
-        c[kStockRow0 + 3] = 41;
+        StageTables c = FourOs();
+        c.stock[3] = 41;
         cases.push_back({"stock above 40", c, true, false, "the stock of piece 3 ends at 41", 0});
     }
     {
-        StageColumn c = FourOs();
-        c[kHintRow0 + 3] = EncodeHintStep(18, 1, 2);  // the first step, anchored on the border
+        StageTables c = FourOs();
+        c.steps[3] = HintStep{18, 1, 2};  // the first step, anchored on the border
         cases.push_back({"hint step off the field", c, true, true, "step 1 does not fit", 1});
     }
     {
-        StageColumn c = FourOs();
-        c[kWallRow0 + 0] = 0x03F8;  // a seventeenth free cell
+        StageTables c = FourOs();
+        c.wallRows[0] = 0x03F8;  // a seventeenth free cell
         cases.push_back({"free cells do not match the stock", c, false, false, "field row 0 is not covered", 0});
     }
     {
-        StageColumn c = SquareRoom();
-        c[kStockRow0 + 8] = 2;  // two T pieces
-        c[kStockRow0 + 10] = 2;
+        StageTables c = SquareRoom();
+        c.stock[8] = 2;  // two T pieces
+        c.stock[10] = 2;
         cases.push_back({"no tiling with this stock", c, false, true, "", 0});
     }
     {
-        StageColumn c = FourOs();
-        SetColumnHints(c, {{18, 2, 2}, {18, 3, 2}, {18, 2, 4}, {18, 4, 4}});
+        StageTables c = FourOs();
+        SetPlayOrder(c, {{18, 2, 2}, {18, 3, 2}, {18, 2, 4}, {18, 4, 4}});
         cases.push_back({"hint steps that overlap", c, false, true, "step 2 does not fit", 1});
     }
     {
-        StageColumn c = FourOs();
-        SetColumnHints(c, {{18, 2, 2}, {18, 4, 2}});
+        StageTables c = FourOs();
+        SetPlayOrder(c, {{18, 2, 2}, {18, 4, 2}});
         cases.push_back({"hints that stop short", c, false, true, "the stock of piece 18 ends at 2", 1});
     }
     {
-        StageColumn c = FourOs();
-        SetColumnHints(c, {{17, 3, 2}, {17, 3, 3}, {17, 3, 4}, {17, 3, 5}});
+        StageTables c = FourOs();
+        SetPlayOrder(c, {{17, 3, 2}, {17, 3, 3}, {17, 3, 4}, {17, 3, 5}});
         cases.push_back({"hints with pieces the stock lacks", c, false, true,
                          "step 1 takes piece 17, which the stock has no more of", 1});
     }
 
     {
         // The hints replay, but two vertical I and two O fill the square in three ways.
-        StageColumn c = SquareRoom();
-        c[kStockRow0 + 16] = 2;
-        c[kStockRow0 + 18] = 2;
-        SetColumnHints(c, {{16, 2, 3}, {16, 3, 3}, {18, 4, 2}, {18, 4, 4}});
+        StageTables c = SquareRoom();
+        c.stock[16] = 2;
+        c.stock[18] = 2;
+        SetPlayOrder(c, {{16, 2, 3}, {16, 3, 3}, {18, 4, 2}, {18, 4, 4}});
         cases.push_back({"two or more tilings", c, false, true, "", 2, ", tilings 2+,"});
     }
     {
-        StageColumn c = SquareRoom();
-        c[kStockRow0 + 16] = 2;
-        c[kStockRow0 + 18] = 2;
+        StageTables c = SquareRoom();
+        c.stock[16] = 2;
+        c.stock[18] = 2;
         cases.push_back({"two or more tilings, no hints", c, false, true, "", 2, ", tilings 2+,"});
     }
     {
         // One T and three O: the chequerboard's colours cannot match.
-        StageColumn c = SquareRoom();
-        c[kStockRow0 + 8] = 1;
-        c[kStockRow0 + 18] = 3;
+        StageTables c = SquareRoom();
+        c.stock[8] = 1;
+        c.stock[18] = 3;
         cases.push_back({"a stock that breaks the colouring", c, false, true, "", 0, ", tilings 0, nodes 1 "});
     }
     {
         // A good stage whose search is stopped after two positions.
-        StageColumn c = FourOs();
+        StageTables c = FourOs();
         cases.push_back({"undecided within the budget", c, false, true, "", 0, ", tilings undecided (0 found", 2});
     }
 
-    std::vector<StageColumn> columns;
+    std::vector<StageTables> columns;
     for (const Case& c : cases) columns.push_back(c.column);
     Load(columns);
     for (std::size_t s = 0; s < cases.size(); ++s) {
@@ -208,7 +208,7 @@ TEST(CommittedStagesTest, PassTheCheckAndRiseInDifficulty) {
         EXPECT_FALSE(check.Fault()) << FormatStageCheck(s, check);
         EXPECT_EQ(check.tilings, 1);
         EXPECT_EQ(check.hints, check.pieces);
-        const StageGrade grade = GradeColumn(values[s]);
+        const StageGrade grade = GradeColumn(DecodeStageColumn(values[s]));
         ASSERT_EQ(grade.tilings, 1);
         EXPECT_GE(grade.twiceExpected, previous) << FormatStageGrade(grade);
         previous = grade.twiceExpected;

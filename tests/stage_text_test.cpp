@@ -15,10 +15,10 @@ StageValues Sample() {
     v[0][1] = 0x4008;  // walls at both ends
     v[0][kStockRow0 + 18] = 2;
     v[0][kStockRow0 + 17] = 1;
-    v[0][kHintRow0 + 0] = EncodeHintStep(17, 3, 4);  // played last
-    v[0][kHintRow0 + 1] = EncodeHintStep(18, 5, 3);
-    v[0][kHintRow0 + 2] = EncodeHintStep(18, 3, 3);  // played first
-    v[29][kStockRow0 + 5] = 99;
+    v[0][kHintRow0 + 0] = EncodeHintStep({17, 3, 4});  // played last
+    v[0][kHintRow0 + 1] = EncodeHintStep({18, 5, 3});
+    v[0][kHintRow0 + 2] = EncodeHintStep({18, 3, 3});  // played first
+    v[29][kStockRow0 + 5] = 40;
     return v;
 }
 
@@ -47,15 +47,15 @@ TEST(StageTextTest, ColumnsBeyondTheReadableFormRoundTripAsRaw) {
         {"wall bit 15", 0, 0x8000},
         {"wall bit 0", 5, 0x0001},
         {"wall row at the pixel maximum", 12, kMaxPixelValue},
-        {"stock of 100", kStockRow0 + 3, 100},
-        {"hint step with a bit above 14", kHintRow0, EncodeHintStep(3, 4, 5) | 0x8000},
-        {"hint piece 19", kHintRow0, EncodeHintStep(19, 4, 5)},
-        {"hint gx 1", kHintRow0, EncodeHintStep(3, 1, 5)},
-        {"hint gx 14", kHintRow0, EncodeHintStep(3, 14, 5)},
-        {"hint gy 1", kHintRow0, EncodeHintStep(3, 4, 1)},
-        {"hint gy 15", kHintRow0, EncodeHintStep(3, 4, 15)},
+        {"stock of 41", kStockRow0 + 3, 41},
+        {"hint step with a bit above 14", kHintRow0, EncodeHintStep({3, 4, 5}) | 0x8000},
+        {"hint piece 19", kHintRow0, EncodeHintStep({19, 4, 5})},
+        {"hint gx 1", kHintRow0, EncodeHintStep({3, 1, 5})},
+        {"hint gx 14", kHintRow0, EncodeHintStep({3, 14, 5})},
+        {"hint gy 1", kHintRow0, EncodeHintStep({3, 4, 1})},
+        {"hint gy 15", kHintRow0, EncodeHintStep({3, 4, 15})},
         {"data in the entry that ends the list", kHintRow0 + 3, 5},
-        {"a step after the end of the list", kHintRow0 + 10, EncodeHintStep(3, 4, 5)},
+        {"a step after the end of the list", kHintRow0 + 10, EncodeHintStep({3, 4, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +75,7 @@ TEST(StageTextTest, ColumnsBeyondTheReadableFormRoundTripAsRaw) {
 TEST(StageTextTest, AFullHintListRoundTrips) {
     StageValues values{};
     values[3][kStockRow0 + 17] = 39;
-    for (std::int32_t j = 0; j < 39; ++j) values[3][kHintRow0 + j] = EncodeHintStep(17, 3 + 4 * (j % 3), 2 + j / 3);
+    for (std::int32_t j = 0; j < 39; ++j) values[3][kHintRow0 + j] = EncodeHintStep({17, 3 + 4 * (j % 3), 2 + j / 3});
     EXPECT_TRUE(ColumnIsReadable(values[3]));
     StageValues back{};
     std::string error;
@@ -101,10 +101,10 @@ TEST(StageTextTest, HandWrittenTextWithCommentsAndMissingStages) {
     ASSERT_TRUE(ParseStageText(text, values, error)) << error;
     EXPECT_EQ(values[1][12], 0x4000 | 0x1000 | 0x0400 | 0x0100 | 0x0040 | 0x0010);
     EXPECT_EQ(values[1][kStockRow0], 1);
-    EXPECT_EQ(values[1][kHintRow0], EncodeHintStep(0, 3, 3));
+    EXPECT_EQ(values[1][kHintRow0], EncodeHintStep({0, 3, 3}));
     EXPECT_EQ(values[1][kHintRow0 + 1], 0);
     EXPECT_EQ(values[4][0], 0x10);
-    EXPECT_EQ(values[0], StageColumn{});  // a stage not named stays empty
+    EXPECT_EQ(values[0], StageColumnValues{});  // a stage not named stays empty
 }
 
 TEST(StageTextTest, RefusesTextItCannotEncodeNamingTheLine) {
@@ -132,7 +132,7 @@ TEST(StageTextTest, RefusesTextItCannotEncodeNamingTheLine) {
         {"stage 1\n............\n", "line 2: the field of stage 1 ends after 1 of 13"},
         {"stage 1\n" + fieldLines("............"), "line 1: stage 1 has no stock line"},
         {"stage 1\n" + fieldLines("............") + "stock 1 2 3\n", "line 15: stock needs 19 counts"},
-        {"stage 1\n" + fieldLines("............") + "stock 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 100\n",
+        {"stage 1\n" + fieldLines("............") + "stock 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 41\n",
          "line 15: the count of piece 18"},
         {"stage 1\n" + fieldLines("............") + stock + stock, "line 16: a second stock line"},
         {"stage 1\n" + fieldLines("............") + stock + "hint 19 3 3\n", "line 16: the piece must be"},

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StageValues values{};
     std::string error;
     if (ParseStageText(text, values, error)) {
-        for (const StageColumn& column : values)
+        for (const StageColumnValues& column : values)
             for (std::int32_t v : column)
                 if (v < 0 || v > kMaxPixelValue) Broken("accepted text", "a value no pixel can hold");
         RoundTrip(values, "accepted text");

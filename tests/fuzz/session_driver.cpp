@@ -150,11 +150,10 @@ std::string WrittenStageBroken(std::int32_t s, std::int32_t recorded) {
         return "the written slot has " + std::to_string(n) + " hints for " + std::to_string(recorded) +
                " recorded pieces";
     auto occ = frameRows;
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        occ[r + 3] |= static_cast<std::int32_t>(ReadPixel(g.stageImage, s, r)) & kWallRowMask;
+    for (std::int32_t r = 0; r < kFieldRows; ++r) occ[r + 3] |= g.stageWalls[s][r];
     std::array<std::int32_t, kPieceCount> used{};
     for (std::int32_t j = n - 1; j >= 0; --j) {
-        const std::int32_t k = g.hintPiece[s][j], x = g.hintX[s][j], y = g.hintY[s][j];
+        const auto [k, x, y] = g.hintSteps[s][j];
         if (!PieceStepInRange(k, x, y)) return "a written hint lies outside the field";
         for (std::int32_t i = 0; i < 4; ++i)
             if (occ[y + i] & ShiftedRowMask(k, i, x)) return "a written hint does not fit when replayed";
@@ -178,21 +177,19 @@ bool LeftoverTempFiles(const std::string& dir) {
 // Everything a load or the editor's write may change, to compare before and after.
 // Versions tell whether a surface was drawn on at all.
 struct SessionDriver::StageSnapshot {
+    decltype(GameStateRecord::stageWalls) walls;
     decltype(GameStateRecord::stageStock) stock;
     decltype(GameStateRecord::stageTotal) total;
-    decltype(GameStateRecord::hintPiece) piece;
-    decltype(GameStateRecord::hintX) hx;
-    decltype(GameStateRecord::hintY) hy;
+    decltype(GameStateRecord::hintSteps) steps;
     Surface image;
     std::uint64_t thumbVersion;
 
     static StageSnapshot Take() {
         const auto& g = GameState;
-        return StageSnapshot{g.stageStock, g.stageTotal, g.hintPiece,         g.hintX,
-                             g.hintY,      g.stageImage, g.thumbSheet.version};
+        return StageSnapshot{g.stageWalls, g.stageStock, g.stageTotal, g.hintSteps, g.stageImage, g.thumbSheet.version};
     }
     bool TablesEqual(const StageSnapshot& o) const {
-        return stock == o.stock && total == o.total && piece == o.piece && hx == o.hx && hy == o.hy;
+        return walls == o.walls && stock == o.stock && total == o.total && steps == o.steps;
     }
     bool SameAsNow() const {
         const auto& g = GameState;
@@ -633,18 +630,13 @@ bool SessionDriver::CheckAll(const std::string& context) {
 
     // The stage tables always equal the decoding of the picture.
     for (std::int32_t s = 0; s < kStageCount; ++s) {
-        std::int32_t total = 0;
-        for (std::int32_t t = 0; t < kPieceCount; ++t) {
-            const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kStockRow0 + t));
-            if (g.stageStock[s][t] != v) return fail("stageStock differs from the stage image");
-            total += v;
-        }
-        if (g.stageTotal[s] != total) return fail("stageTotal differs from the stage image");
-        for (std::int32_t j = 0; j < kMoveCount; ++j) {
-            const auto v = static_cast<std::int32_t>(ReadPixel(g.stageImage, s, kHintRow0 + j));
-            if (g.hintPiece[s][j] != HintStepPiece(v) || g.hintX[s][j] != HintStepX(v) || g.hintY[s][j] != HintStepY(v))
-                return fail("the hint tables differ from the stage image");
-        }
+        const StageTables stage = DecodeStageColumn(ReadStageColumn(g.stageImage, s));
+        for (std::int32_t r = 0; r < kFieldRows; ++r)
+            if (g.stageWalls[s][r] != (stage.wallRows[r] & kWallRowMask))
+                return fail("stageWalls differs from the stage image");
+        if (g.stageStock[s] != stage.stock) return fail("stageStock differs from the stage image");
+        if (g.stageTotal[s] != StockTotal(stage)) return fail("stageTotal differs from the stage image");
+        if (g.hintSteps[s] != stage.steps) return fail("the hint tables differ from the stage image");
     }
 
     switch (g.mode) {

@@ -3,3 +3,8 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_SOURCE_DIR})
 add_test(NAME layers_refusals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/layers_refusals.sh
                                       ${CMAKE_SOURCE_DIR}/tools/check_layers.py)
+# One owner of the stage column's layout: the tree as it stands, and each refusal.
+add_test(NAME stage_format COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_stage_format.py
+                                   ${CMAKE_SOURCE_DIR})
+add_test(NAME stage_format_refusals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/stage_format_refusals.sh
+                                            ${CMAKE_SOURCE_DIR}/tools/check_stage_format.py)

@@ -16,23 +16,22 @@
 std::int32_t WallRowValue(const char* row) {
     std::int32_t v = 0;
     for (int c = 0; c < 12 && row && row[c]; ++c)
-        if (row[c] == '#') v |= 1 << (14 - c);
+        if (row[c] == '#') v |= WallBit(c);
     return v;
+}
+
+StageTables StageTablesOf(const StageData& d) {
+    StageTables stage;
+    for (int r = 0; r < kFieldRows; ++r) stage.wallRows[r] = WallRowValue(d.walls[r]);
+    for (int t = 0; t < kPieceCount; ++t) stage.stock[t] = d.stock[t];
+    SetPlayOrder(stage, d.hints);
+    return stage;
 }
 
 Surface MakeStageImage(const std::vector<StageData>& stages) {
     Surface img = CreateSurface(30, 71);
-    for (std::size_t s = 0; s < stages.size(); ++s) {
-        const StageData& d = stages[s];
-        const auto x = static_cast<std::int32_t>(s);
-        for (int r = 0; r < 13; ++r) WritePixel(img, x, r, static_cast<COLORREF>(WallRowValue(d.walls[r])));
-        for (int t = 0; t < 19; ++t) WritePixel(img, x, 13 + t, static_cast<COLORREF>(d.stock[t]));
-        const auto n = static_cast<std::int32_t>(d.hints.size());
-        for (std::int32_t i = 0; i < n; ++i) {
-            const auto& h = d.hints[i];
-            WritePixel(img, x, 32 + (n - 1 - i), static_cast<COLORREF>(EncodeHintStep(h.piece, h.gx, h.gy)));
-        }
-    }
+    for (std::size_t s = 0; s < stages.size(); ++s)
+        WriteStageColumnValues(img, static_cast<std::int32_t>(s), EncodeStageColumn(StageTablesOf(stages[s])));
     return img;
 }
 

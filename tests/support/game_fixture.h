@@ -16,9 +16,7 @@
 struct StageData {
     std::array<const char*, 13> walls{};
     std::array<std::int32_t, 19> stock{};
-    struct Step {
-        std::int32_t piece, gx, gy;
-    };
+    using Step = HintStep;
     std::vector<Step> hints;
 };
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "author/stage_values.h"
+#include "draw/surface.h"
+
 using Args = std::vector<std::string>;  // arguments after the subcommand name
 
 int CommandPixels(const Args& args);
@@ -18,6 +21,10 @@ int CommandGenerate(const Args& args);
 // FILE [--stage N] of check and grade: false after printing why (usage or a bad N),
 // which is exit status 2. `only` is the stage 1..30, or 0 for all.
 bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only);
+
+// Reads the stage file at path: the picture and its thirty columns. False after
+// printing why, which is exit status 1.
+bool LoadStageValues(const std::string& path, Surface& image, StageValues& values);
 
 // The nineteen pieces as text pictures with their numbers, '@' marking the anchor.
 std::string PiecePictures();

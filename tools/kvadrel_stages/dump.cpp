@@ -13,17 +13,7 @@ int CommandDump(const Args& args) {
     }
     Surface image;
     StageValues values{};
-    std::string error;
-    try {
-        LoadBitmapFile(image, args[0]);
-    } catch (const BitmapError& e) {
-        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
-        return 1;
-    }
-    if (!ReadStageValues(image, values, error)) {
-        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
-        return 1;
-    }
+    if (!LoadStageValues(args[0], image, values)) return 1;
     const std::string text = FormatStageText(values);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::fputs("kvadrel-stages: cannot write the text to standard output\n", stderr);

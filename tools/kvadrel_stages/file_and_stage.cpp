@@ -1,8 +1,9 @@
-// The arguments of the commands that read one stage file, all or one of its stages.
+// What the commands that read a stage file share: reading it, and FILE [--stage N].
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/game_state.h"
+#include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
 bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only) {
@@ -27,6 +28,21 @@ bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, s
     }
     if (path.empty()) {
         std::fputs(usage, stderr);
+        return false;
+    }
+    return true;
+}
+
+bool LoadStageValues(const std::string& path, Surface& image, StageValues& values) {
+    try {
+        LoadBitmapFile(image, path);
+    } catch (const BitmapError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
+        return false;
+    }
+    std::string error;
+    if (!ReadStageValues(image, values, error)) {
+        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -138,20 +138,8 @@ int CommandGenerate(const Args& args) {
     }
 
     StageValues values{};
-    if (!from.empty()) {
-        Surface image;
-        std::string error;
-        try {
-            LoadBitmapFile(image, from);
-        } catch (const BitmapError& e) {
-            std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
-            return 1;
-        }
-        if (!ReadStageValues(image, values, error)) {
-            std::fprintf(stderr, "kvadrel-stages: %s: %s\n", from.c_str(), error.c_str());
-            return 1;
-        }
-    }
+    Surface image;
+    if (!from.empty() && !LoadStageValues(from, image, values)) return 1;
 
     std::array<GeneratedStage, kStageCount> report{};
     std::string error;
@@ -167,9 +155,10 @@ int CommandGenerate(const Args& args) {
     std::array<std::string, kStageCount> notes;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         if (report[s].made) notes[s] = GeneratedStageNote(report[s]);
-        if (!report[s].made && ColumnStockTotal(values[s]) == 0) continue;
-        std::printf("stage %2d  %-18s %2d pieces  %s\n", s + 1, report[s].made ? report[s].figure : "(kept)",
-                    ColumnStockTotal(values[s]), FormatStageGrade(report[s].grade).c_str());
+        const std::int32_t pieces = StockTotal(DecodeStageColumn(values[s]));
+        if (!report[s].made && pieces == 0) continue;
+        std::printf("stage %2d  %-18s %2d pieces  %s\n", s + 1, report[s].made ? report[s].figure : "(kept)", pieces,
+                    FormatStageGrade(report[s].grade).c_str());
     }
     std::fflush(stdout);
 

@@ -21,37 +21,23 @@ int CommandGrade(const Args& args) {
     if (!ParseFileAndStage(args, kGradeUsage, path, only)) return 2;
     Surface image;
     StageValues values{};
-    std::string error;
-    try {
-        LoadBitmapFile(image, path);
-    } catch (const BitmapError& e) {
-        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
-        return 1;
-    }
-    if (!ReadStageValues(image, values, error)) {
-        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
+    if (!LoadStageValues(path, image, values)) return 1;
 
     int ungraded = 0;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         if (only != 0 && s + 1 != only) continue;
-        const StageColumn& column = values[s];
-        const std::int32_t pieces = ColumnStockTotal(column);
+        const StageTables stage = DecodeStageColumn(values[s]);
+        const std::int32_t pieces = StockTotal(stage);
         if (pieces == 0) {
             std::printf("stage %d: empty\n", s + 1);
             continue;
         }
-        bool inRange = true;
-        for (std::int32_t r = 0; r < kFieldRows; ++r) inRange = inRange && (column[kWallRow0 + r] & ~kWallRowMask) == 0;
-        for (std::int32_t t = 0; t < kPieceCount; ++t)
-            inRange = inRange && column[kStockRow0 + t] >= 0 && column[kStockRow0 + t] <= kEditorStock;
-        if (!inRange) {
+        if (!StageColumnFault(values[s]).empty()) {
             std::printf("stage %d: %d pieces, out of range: no grade\n", s + 1, pieces);
             ++ungraded;
             continue;
         }
-        const StageGrade grade = GradeColumn(column);
+        const StageGrade grade = GradeColumn(stage);
         if (!grade.decided || grade.tilings != 1) ++ungraded;
         std::printf("stage %d: %d pieces, %s\n", s + 1, pieces, FormatStageGrade(grade).c_str());
         std::fflush(stdout);

@@ -16,27 +16,14 @@ int CommandSolve(const Args& args) {
     }
     Surface image;
     StageValues values{};
-    std::string error;
-    try {
-        LoadBitmapFile(image, args[0]);
-    } catch (const BitmapError& e) {
-        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
-        return 1;
-    }
-    if (!ReadStageValues(image, values, error)) {
-        std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
-        return 1;
-    }
+    if (!LoadStageValues(args[0], image, values)) return 1;
 
     int unsolved = 0;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
-        StageColumn& column = values[s];
-        if (ColumnHintCount(column) > 0 || ColumnStockTotal(column) == 0) continue;
-        std::int32_t walls[kFieldRows];
-        for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = column[kWallRow0 + r];
-        std::array<std::int32_t, kPieceCount> stock{};
-        for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = column[kStockRow0 + t];
-        const SolverResult result = SolveStage(FreeRowsFromWalls(walls), stock, 1, kCheckNodeBudget);
+        StageTables stage = DecodeStageColumn(values[s]);
+        if (StepCount(stage) > 0 || StockTotal(stage) == 0) continue;
+        const SolverResult result =
+            SolveStage(FreeRowsFromWalls(stage.wallRows.data()), stage.stock, 1, kCheckNodeBudget);
         if (result.tilings == 0) {
             std::fprintf(stderr, "kvadrel-stages: stage %d: %s, left without hints\n", s + 1,
                          result.verdict == SolverVerdict::None ? "no tiling uses its stock"
@@ -44,7 +31,8 @@ int CommandSolve(const Args& args) {
             ++unsolved;
             continue;
         }
-        SetColumnHints(column, NaturalOrder(result.found[0]));
+        SetPlayOrder(stage, NaturalOrder(result.found[0]));
+        values[s] = EncodeStageColumn(stage);
         std::printf("stage %d: recorded %zu hint steps\n", s + 1, result.found[0].size());
     }
 
