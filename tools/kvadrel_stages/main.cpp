@@ -7,33 +7,15 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: kvadrel-stages COMMAND [ARGS]\n"
-    "\n"
-    "  dump FILE.bmp           print the thirty stages as editable text\n"
-    "  build TEXT OUT.bmp      write a stage file from that text, when it holds\n"
-    "                          stages the game would open\n"
-    "  pixels FILE.bmp         print the size and the pixel values the game reads\n"
-    "                          from columns 0..29 of rows 0..70\n"
-    "  check FILE.bmp [--stage N]\n"
-    "                          check that every stage is in range, has exactly\n"
-    "                          one tiling and that its hints replay\n"
-    "  solve FILE.bmp --record OUT.bmp\n"
-    "                          record a solution as hints for stages without any\n"
-    "  grade FILE.bmp [--stage N]\n"
-    "                          how hard each stage is for a person: the expected\n"
-    "                          placements (wrong ones included), the hardest\n"
-    "                          deduction, the guesses and the traps\n"
-    "  generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n"
-    "           OUT.bmp [OUT.txt]\n"
-    "                          thirty new stages from the figure library, each with\n"
-    "                          one tiling and its hints, in rising grade; the same\n"
-    "                          seed gives the same file. --grades sets the targets\n"
-    "                          of the first and last stage (default 3..6000);\n"
-    "                          --slots (such as 1,4-9) makes only those, keeping\n"
-    "                          the others of FILE.bmp. OUT.txt gets the stage text\n"
-    "                          with each stage's figure and grade\n"
-    "\n"
+struct Command {
+    const char* name;
+    int (*run)(const Args&);
+    const char* synopsis;  // the arguments, after the name
+    const char* about;     // what it does, indented to line up under the synopsis
+    const char* more;      // for COMMAND --help: the notes that belong to it, or ""
+};
+
+const char* const kStageTextHelp =
     "Stage text, as dump writes it and build reads it:\n"
     "  # comment             from '#' to the end of a line (not inside a field)\n"
     "  stage N               opens stage N (1..30); stages not named are empty\n"
@@ -43,32 +25,97 @@ const char* const kUsage =
     "  hint P GX GY          a hint step in the order of play: piece 0..18 and its\n"
     "                        anchor's grid position, gx 2..13, gy 2..14 (at most 39)\n"
     "  raw V0 ... V70        instead of field, stock and hints: the column's 71\n"
-    "                        pixel values, for data the lines above cannot hold\n"
-    "\n"
-    "The pieces 0..18, in the order of the stock line and as P of a hint; '@'\n"
-    "marks the anchor cell, whose grid position a hint gives as GX GY:\n"
-    "%s"
-    "\n"
+    "                        pixel values, for data the lines above cannot hold\n";
+
+const char* const kCheckHelp =
     "check reports per stage: pieces, free cells, range, whether the cells match\n"
     "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
     "A stage must have exactly one tiling: check fails (exit status 1) on data out\n"
     "of range, hints that do not replay, no tiling, two or more tilings, or a\n"
     "search left undecided after 20 million positions. An empty slot and a stage\n"
-    "without hints are not faults.\n"
-    "\n"
-    "Errors go to standard error with a non-zero exit status.\n";
-
-void PrintUsage(std::FILE* to) { std::fprintf(to, kUsage, PiecePictures().c_str()); }
-
-struct Command {
-    const char* name;
-    int (*run)(const Args&);
-};
+    "without hints are not faults.\n";
 
 const Command kCommands[] = {
-    {"dump", CommandDump},   {"build", CommandBuild}, {"pixels", CommandPixels},     {"check", CommandCheck},
-    {"solve", CommandSolve}, {"grade", CommandGrade}, {"generate", CommandGenerate},
+    {"dump", CommandDump, "FILE.bmp", "print the thirty stages as editable text\n", kStageTextHelp},
+    {"build", CommandBuild, "TEXT OUT.bmp",
+     "write a stage file from that text, when it holds\n"
+     "stages the game would open\n",
+     kStageTextHelp},
+    {"pixels", CommandPixels, "FILE.bmp",
+     "print the size and the pixel values the game reads\n"
+     "from columns 0..29 of rows 0..70\n",
+     ""},
+    {"check", CommandCheck, "FILE.bmp [--stage N]",
+     "check that every stage is in range, has exactly\n"
+     "one tiling and that its hints replay\n",
+     kCheckHelp},
+    {"solve", CommandSolve, "FILE.bmp --record OUT.bmp", "record a solution as hints for stages without any\n", ""},
+    {"grade", CommandGrade, "FILE.bmp [--stage N]",
+     "how hard each stage is for a person: the expected\n"
+     "placements (wrong ones included), the hardest\n"
+     "deduction, the guesses and the traps\n",
+     ""},
+    {"generate", CommandGenerate,
+     "[--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n           OUT.bmp [OUT.txt]",
+     "thirty new stages from the figure library, each with\n"
+     "one tiling and its hints, in rising grade; the same\n"
+     "seed gives the same file. --grades sets the targets\n"
+     "of the first and last stage (default 3..6000);\n"
+     "--slots (such as 1,4-9) makes only those, keeping\n"
+     "the others of FILE.bmp. OUT.txt gets the stage text\n"
+     "with each stage's figure and grade\n",
+     ""},
 };
+
+// Every line of text, indented by `indent` spaces.
+std::string Indented(const char* text, std::size_t indent) {
+    std::string out;
+    for (const char* line = text; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        out += std::string(indent, ' ') + std::string(line, length) + "\n";
+        line += length + (end ? 1 : 0);
+    }
+    return out;
+}
+
+// The overview lists each command with its description lined up in one column; a
+// synopsis too long for the column gets a line of its own.
+void PrintUsage(std::FILE* to) {
+    constexpr std::size_t kColumn = 26;
+    std::string text =
+        "usage: kvadrel-stages COMMAND [ARGS]\n"
+        "       kvadrel-stages COMMAND --help\n\n";
+    for (const Command& c : kCommands) {
+        const std::string head = std::string("  ") + c.name + " " + c.synopsis;
+        const std::string about = Indented(c.about, kColumn);
+        if (head.find('\n') == std::string::npos && head.size() < kColumn - 1)
+            text += head + std::string(kColumn - head.size(), ' ') + about.substr(kColumn);
+        else
+            text += Indented(head.c_str(), 0) + about;
+    }
+    text += "\n";
+    text += kStageTextHelp;
+    text +=
+        "\nThe pieces 0..18, in the order of the stock line and as P of a hint; '@'\n"
+        "marks the anchor cell, whose grid position a hint gives as GX GY:\n";
+    text += PiecePictures();
+    text += "\n";
+    text += kCheckHelp;
+    text += "\nErrors go to standard error with a non-zero exit status.\n";
+    std::fputs(text.c_str(), to);
+}
+
+void PrintCommandHelp(const Command& c) {
+    std::string text =
+        std::string("usage: kvadrel-stages ") + c.name + " " + c.synopsis + "\n\n" + Indented(c.about, 2);
+    if (*c.more != '\0') text += std::string("\n") + c.more;
+    if (c.run == CommandBuild || c.run == CommandDump) {
+        text += "\nThe pieces 0..18; '@' marks the anchor cell:\n";
+        text += PiecePictures();
+    }
+    std::fputs(text.c_str(), stdout);
+}
 
 }  // namespace
 
@@ -83,8 +130,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     Args args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (name == c.name) return c.run(args);
+    for (const Command& c : kCommands) {
+        if (name != c.name) continue;
+        for (const std::string& a : args)
+            if (a == "--help" || a == "-h") {
+                PrintCommandHelp(c);
+                return std::fflush(stdout) == 0 ? 0 : 1;
+            }
+        return c.run(args);
+    }
     std::fprintf(stderr, "kvadrel-stages: unknown command '%s'\n\n", name.c_str());
     PrintUsage(stderr);
     return 2;
