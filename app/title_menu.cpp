@@ -14,7 +14,9 @@
 
 namespace {
 
-Rect ItemRect(std::int32_t left, std::int32_t i) { return Rect{left, 133 + 33 * i, left + 82, 158 + 33 * i}; }
+constexpr std::int32_t kItemWidth = 82;
+constexpr std::int32_t kItemCount = 5;
+Rect ItemRect(std::int32_t left, std::int32_t i) { return Rect{left, 133 + 33 * i, left + kItemWidth, 158 + 33 * i}; }
 constexpr std::int32_t kMenuColumn = 277;
 constexpr std::int32_t kNormalColumn = 167;
 constexpr std::int32_t kHighlightColumn = 387;
@@ -64,9 +66,10 @@ void TitleMouseMove(std::int32_t X, std::int32_t Y) {
     const std::int32_t p = g.titleHover;
     g.titleHover = 0;
     SetCopyMode(ImageTitle, SRCCOPY);
-    if (X >= 277 && X <= 359)
-        for (std::int32_t i = 1; i <= 5; ++i)
-            if (Y >= 133 + 33 * i && Y <= 158 + 33 * i) {
+    // The hot zone reaches one pixel further right and down than the item's picture.
+    if (X >= kMenuColumn && X <= kMenuColumn + kItemWidth)
+        for (std::int32_t i = 1; i <= kItemCount; ++i)
+            if (const Rect item = ItemRect(kMenuColumn, i); Y >= item.top && Y <= item.bottom) {
                 g.titleHover = i;
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -38,6 +39,13 @@ std::string EncodeRatios(const std::vector<Ratio>& ratios) {
     for (const Ratio& r : ratios) {
         char target[32] = "-";
         if (r.target > 0) std::snprintf(target, sizeof target, "%g", r.target);
+        // bench/ratios.py splits the label at spaces and reads name=baseline@target.
+        for (const std::string& part : {r.name, r.baseline})
+            if (part.empty() || part.find_first_of(" \t=@") != std::string::npos) {
+                std::fprintf(stderr, "bench: \"%s\" cannot stand in a figure's label (no spaces, '=' or '@')\n",
+                             part.c_str());
+                std::exit(2);
+            }
         label += (label.empty() ? "" : " ") + r.name + "=" + r.baseline + "@" + target;
     }
     return label;

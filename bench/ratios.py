@@ -8,8 +8,12 @@ run spends waiting for a core. Exit status 1 when a figure could not be measured
 is above its target (bench/targets.py applies the same rule to every figure).
 """
 import json
+import re
 import statistics
 import sys
+
+# One figure of a label: a name without spaces, its baseline and a target or "-".
+ITEM = re.compile(r"([A-Za-z0-9_.]+)=([^\s=@]+)@(-|[0-9]+(?:\.[0-9]+)?)")
 
 
 def main(path):
@@ -31,8 +35,13 @@ def main(path):
     status = 0
     for name in sorted(order, key=order.get):
         for item in labels.get(name, "").split():
-            figure, rest = item.split("=", 1)
-            baseline, target = rest.rsplit("@", 1)
+            match = ITEM.fullmatch(item)
+            if not match:
+                print(f"bench: {name}: the label item \"{item}\" is not name=baseline@target "
+                      f"(in \"{labels[name]}\")", file=sys.stderr)
+                status = 1
+                continue
+            figure, baseline, target = match.groups()
             if name in failed or baseline in failed or baseline not in times or name not in times:
                 print(f"{figure} n/a {target}")
                 status = 1

@@ -11,7 +11,9 @@
 
 void EraseGhost() {
     const auto& g = GameState;
-    const Rect box{g.ghostX - 26, g.ghostY - 26, g.ghostX + 78, g.ghostY + 78};
+    // The ghost's position is its anchor cell, box cell (1, 1).
+    const std::int32_t bx = g.ghostX - kCellSize, by = g.ghostY - kCellSize;
+    const Rect box{bx, by, bx + kPieceBoxSize, by + kPieceBoxSize};
     SetCopyMode(ImageMain, SRCCOPY);
     CopyRegion(ImageMain, box, g.workField, box);
 }
@@ -22,7 +24,7 @@ void DrawGhost() {
     SetCopyMode(ImageMain, SRCINVERT);
     for (int j = 0; j < 2; ++j) {
         const Rect& d = pieceSpriteDst[k][j];
-        const std::int32_t bx = g.ghostX - 26, by = g.ghostY - 26;
+        const std::int32_t bx = g.ghostX - kCellSize, by = g.ghostY - kCellSize;
         CopyRegion(ImageMain, Rect{d.left + bx, d.top + by, d.right + bx, d.bottom + by}, g.emptyBlockSheet,
                    pieceSpriteSrc[k][j]);
     }
@@ -38,8 +40,8 @@ void MoveGhost(std::int32_t X, std::int32_t Y) {
     if (g.handEmpty == 1) return;
     const std::int32_t gx = GridOfPixel(X), gy = GridOfPixel(Y);
     EraseGhost();
-    g.ghostX = 26 * (gx - 1);
-    g.ghostY = 26 * (gy - 1);
+    g.ghostX = PixelOfGrid(gx);
+    g.ghostY = PixelOfGrid(gy);
     DrawGhost();
 }
 

@@ -4,6 +4,7 @@
 #include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
+#include "core/grid.h"
 #include "core/work_field.h"
 
 std::int32_t HintCount(std::int32_t s) { return HintListLength(GameState.hintSteps[s]); }
@@ -27,10 +28,7 @@ void StartStage() {
         }
         const std::int32_t v = g.stageWalls[g.currentStage][r];
         wallRows[r] = v;
-        WalkWallBits(v, [&](std::int32_t c) {
-            CopyRegion(g.workField, Rect{26 * c + 26, 26 * r + 26, 26 * c + 52, 26 * r + 52}, g.workField,
-                       Rect{0, 0, 26, 26});
-        });
+        WalkWallBits(v, [&](std::int32_t c) { CopyRegion(g.workField, FieldCellRect(c, r), g.workField, kWallTile); });
     }
 
     for (std::int32_t k = 0; k < kPieceCount; ++k) {

@@ -1,22 +1,16 @@
 // Edit mode, building: the empty field, 40 of every piece, and finishing the shape.
 #include "editor/build.h"
 
+#include "editor/editor_panel.h"
+
 #include "draw/panes.h"
 #include "draw/platform.h"
 #include "core/counters.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
+#include "core/grid.h"
 #include "core/stage_start.h"
 #include "core/work_field.h"
-
-namespace {
-constexpr Rect kEditorStrip{172, 168, 250, 336};
-constexpr Rect kUpperPlace{192, 192, 240, 240};
-constexpr Rect kLowerPlace{192, 264, 240, 312};
-constexpr Rect kNextButton{0, 56, 48, 104};
-constexpr Rect kFinishButton{48, 56, 96, 104};
-constexpr Rect kClearButton{96, 56, 144, 104};
-}  // namespace
 
 void EnterEditBuild() {
     auto& g = GameState;
@@ -24,8 +18,8 @@ void EnterEditBuild() {
     StartStage();
     FillBox(ImageBlockMenu, kEditorStrip, 0);
     SetCopyMode(ImageBlockMenu, SRCCOPY);
-    CopyRegion(ImageBlockMenu, kLowerPlace, g.miscSheet, kFinishButton);
-    CopyRegion(ImageBlockMenu, kUpperPlace, g.miscSheet, kClearButton);
+    CopyRegion(ImageBlockMenu, kLowerButtonPlace, g.miscSheet, kFinishButton);
+    CopyRegion(ImageBlockMenu, kUpperButtonPlace, g.miscSheet, kClearButton);
     HidePane(ImageTitle);
     ShowPane(ImageMain);
     ShowPane(ImageBlockMenu);
@@ -55,9 +49,7 @@ bool FinishBuilding() {
     SetCopyMode(g.workField, SRCCOPY);
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if (wallRows[r] & WallBit(c))
-                CopyRegion(g.workField, Rect{26 + 26 * c, 26 + 26 * r, 52 + 26 * c, 52 + 26 * r}, g.workField,
-                           Rect{0, 0, 26, 26});
+            if (wallRows[r] & WallBit(c)) CopyRegion(g.workField, FieldCellRect(c, r), g.workField, kWallTile);
     for (std::int32_t k = 0; k < kPieceCount; ++k) {
         g.stock[k] = 0;
         DrawStockCount(k, 0);
@@ -68,8 +60,8 @@ bool FinishBuilding() {
 
     FillBox(ImageBlockMenu, kEditorStrip, 0);
     SetCopyMode(ImageBlockMenu, SRCCOPY);
-    CopyRegion(ImageBlockMenu, kUpperPlace, g.miscSheet, kNextButton);
-    CopyRegion(ImageBlockMenu, kLowerPlace, g.miscSheet, kClearButton);
+    CopyRegion(ImageBlockMenu, kUpperButtonPlace, g.miscSheet, kNextButton);
+    CopyRegion(ImageBlockMenu, kLowerButtonPlace, g.miscSheet, kClearButton);
     ShowWorkField(Rect{0, 0, 363, 389});  // leaves the pane's last column and row as they were
     return true;
 }
