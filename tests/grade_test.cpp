@@ -7,25 +7,11 @@
 #include <vector>
 
 #include "author/random_tiling.h"
+#include "tests/support/field_picture.h"
 #include "tests/support/tiling_check.h"
 #include "core/pieces.h"
 
 namespace {
-
-// A field from a picture: rows top first, 'X' a free cell, anything else a wall.
-FreeRows Field(const std::vector<std::string>& picture) {
-    FreeRows free{};
-    for (std::size_t r = 0; r < picture.size(); ++r)
-        for (std::size_t c = 0; c < picture[r].size(); ++c)
-            if (picture[r][c] == 'X') free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
-    return free;
-}
-
-std::array<std::int32_t, kPieceCount> Stock(std::initializer_list<std::pair<int, int>> counts) {
-    std::array<std::int32_t, kPieceCount> stock{};
-    for (auto [piece, count] : counts) stock[piece] = count;
-    return stock;
-}
 
 // Whether the placements cover exactly the free cells, each once, using exactly the stock.
 bool IsTiling(const std::vector<SolverPlacement>& tiling, const FreeRows& free,

@@ -10,19 +10,10 @@
 #include "app/form.h"
 #include "draw/panes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/lonely_fifo.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 // A 30 x 71 stage file of 8 bits per pixel, RLE8 or not, with a palette of
 // `paletteSize` entries and `pixelData` as its pixels.
