@@ -21,6 +21,7 @@
 // two conversions turn it round.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "author/stage_values.h"
@@ -33,6 +34,12 @@ std::string FormatStageText(const StageValues& values);
 // generator says there which figure the stage shows and its grade).
 std::string FormatStageText(const StageValues& values, const std::array<std::string, kStageImageWidth>& notes);
 
-// Reads stage text into values. On failure returns false and leaves in `error` a
-// message that names the offending line ("line 12: ...").
+// The longest line stage text may hold: a raw line of 71 values in hexadecimal with
+// a comment fits many times over.
+constexpr std::size_t kMaxLineLength = 4096;
+// The most text a stage file can need, comments included, many times over.
+constexpr std::size_t kMaxStageTextBytes = 1 << 20;
+
+// Reads stage text into values (a UTF-8 byte order mark at its start is skipped). On failure returns false and leaves
+// in `error` a message that names the offending line ("line 12: ...").
 bool ParseStageText(const std::string& text, StageValues& values, std::string& error);

@@ -146,6 +146,13 @@ TEST(StageTextTest, RefusesTextItCannotEncodeNamingTheLine) {
         {shortRaw + " 16777216\n", "line 2: raw value 70 \"16777216\""},
         {shortRaw + " -1\n", "line 2: raw value 70 \"-1\""},
         {shortRaw + " 0\n" + stock, "line 3: a raw stage holds nothing but"},
+        // A raw line cannot quietly replace a field, stock and hints read before it.
+        {"stage 1\n" + fieldLines("............") + stock + "hint 18 2 2\n" + shortRaw.substr(8) + " 0\n",
+         "line 17: stage 1 has its field already: a raw line stands alone"},
+        {"stage 1\n" + fieldLines("............") + shortRaw.substr(8) + " 0\n",
+         "line 15: stage 1 has its field already"},
+        {"stage 1\n" + fieldLines("............") + stock + std::string(5000, ' ') + "# long\n",
+         "line 16: the line is 5006 bytes long; a line of stage text holds at most 4096"},
     };
     for (const Case& c : cases) {
         StageValues values = Sample();
@@ -155,6 +162,42 @@ TEST(StageTextTest, RefusesTextItCannotEncodeNamingTheLine) {
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nfor:\n" << c.text;
         EXPECT_EQ(values, before);  // nothing written on failure
     }
+}
+
+// What a message echoes of the text is short and printable, whatever the text holds.
+TEST(StageTextTest, MessagesShowTheTextShortAndPrintable) {
+    std::string field;
+    for (int r = 0; r < 12; ++r) field += "............\n";
+    const std::string stock = "stock 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* shown;  // what the message must hold
+    } cases[] = {
+        {"a long bad field row", "stage 1\n" + field + std::string(4000, '.') + "\n", "... (4000 bytes)"},
+        {"a NUL byte in a keyword", "stage 1\n" + field + "............\n" + stock + std::string("wa\0lls\n", 7),
+         "unknown line \"wa\\x00lls\""},
+        {"an escape sequence", std::string("\x1b[2Jstock\n"), "\"\\x1B[2Jstock\" before the first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageValues values{};
+        std::string error;
+        ASSERT_FALSE(ParseStageText(c.text, values, error));
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+        EXPECT_EQ(error.find('\0'), std::string::npos);
+        EXPECT_EQ(error.find('\x1b'), std::string::npos);
+    }
+}
+
+// Text saved by editors that begin UTF-8 files with a byte order mark reads as any other.
+TEST(StageTextTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const StageValues values = Sample();
+    StageValues back{};
+    std::string error;
+    ASSERT_TRUE(ParseStageText("\xEF\xBB\xBF" + FormatStageText(values), back, error)) << error;
+    EXPECT_EQ(back, values);
 }
 
 }  // namespace
