@@ -1,6 +1,10 @@
 #include "author/grade.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include <algorithm>
 #include <bit>
 
 #include "core/pieces.h"
@@ -143,8 +147,13 @@ class Grader {
 public:
     // `asPerson` false: only count the tilings, with the cheap rules alone (the region
     // rule only on the placements tried), which is much faster on open fields.
-    Grader(std::vector<Placement> all, std::int64_t budget, bool asPerson)
-        : all_(std::move(all)), budget_(budget), asPerson_(asPerson) {}
+    Grader(std::vector<Placement> all, std::int64_t budget, double seconds, bool asPerson)
+        : all_(std::move(all)), budget_(budget), asPerson_(asPerson) {
+        if (seconds > 0)
+            deadline_ = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
+    }
 
     // Plays a line out: deductions, and when stuck every guess in turn.
     Outcome Explore(State state) {
@@ -224,7 +233,10 @@ private:
     // Lays placement `id` and drops the placements it makes impossible. False when
     // the budget is spent.
     bool Lay(State& state, std::int32_t id) {
-        if (budget_ > 0 && work_ >= budget_) {
+        // The clock is read every few thousand placements: a placement costs well under a
+        // microsecond.
+        if ((budget_ > 0 && work_ >= budget_) ||
+            (deadline_ && (work_ & 0xFFF) == 0 && std::chrono::steady_clock::now() >= *deadline_)) {
             aborted_ = true;
             return false;
         }
@@ -360,6 +372,7 @@ private:
 
     std::vector<Placement> all_;
     std::int64_t budget_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool asPerson_;
     std::int64_t work_ = 0;
     bool aborted_ = false;
@@ -382,7 +395,7 @@ const char* DeductionName(Deduction d) {
 namespace {
 
 StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock, std::int64_t workBudget,
-                  bool asPerson) {
+                  double seconds, bool asPerson) {
     StageGrade grade;
     Board board;
     for (std::int32_t r = 0; r < kFieldRows; ++r)
@@ -402,7 +415,7 @@ StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCou
     for (std::size_t i = 0; i < all.size(); ++i)
         if (stock[all[i].where.piece] > 0) state.live.push_back({static_cast<std::int32_t>(i), false});
 
-    Grader grader(std::move(all), workBudget, asPerson);
+    Grader grader(std::move(all), workBudget, seconds, asPerson);
     const Outcome out = grader.Explore(std::move(state));
     grade.work = grader.work();
     grade.found = grader.found();
@@ -420,21 +433,29 @@ StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCou
 }  // namespace
 
 StageGrade GradeStage(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
-                      std::int64_t workBudget) {
-    return Search(free, stock, workBudget, true);
+                      std::int64_t workBudget, double seconds) {
+    return Search(free, stock, workBudget, seconds, true);
 }
 
 StageGrade CountTilingsQuickly(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
                                std::int64_t workBudget) {
-    StageGrade count = Search(free, stock, workBudget, false);
+    StageGrade count = Search(free, stock, workBudget, 0, false);
     count.hardest = Deduction::None;
     count.guesses = count.traps = 0;
     count.deepestTrap = count.twiceExpected = 0;
     return count;
 }
 
-StageGrade GradeColumn(const StageTables& stage, std::int64_t workBudget) {
-    return GradeStage(FreeRowsFromWalls(stage.wallRows.data()), stage.stock, workBudget);
+StageGrade GradeColumn(const StageTables& stage, double seconds) {
+    const FreeRows free = FreeRowsFromWalls(stage.wallRows.data());
+    // The solver's cuts (colourings, row and column sums, regions) refute in a few
+    // positions what the grader, laying pieces as a person would, may take hours to.
+    SolverLimits limits;
+    limits.tilings = 1;
+    limits.kept = 0;
+    limits.seconds = std::min(seconds, kRefutationSeconds);
+    if (SolveTilings(free, stage.stock, limits).verdict == SolverVerdict::None) return StageGrade{};
+    return GradeStage(free, stage.stock, kGradeWorkBudget, seconds);
 }
 
 std::string FormatStageGrade(const StageGrade& g) {

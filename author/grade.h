@@ -51,10 +51,11 @@ struct StageGrade {
 // fields with many tilings.
 constexpr std::int64_t kGradeWorkBudget = 20000000;
 
-// Grades the stage of these free cells and this stock; stops at two tilings or when
-// `workBudget` placements have been laid (0: no budget).
+// Grades the stage of these free cells and this stock; stops at two tilings, or
+// undecided when `workBudget` placements have been laid or `seconds` have passed
+// (0: no such limit).
 StageGrade GradeStage(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
-                      std::int64_t workBudget = kGradeWorkBudget);
+                      std::int64_t workBudget = kGradeWorkBudget, double seconds = 0);
 
 // "expected 41.5 placements, hardest region, 2 guesses, 1 trap (deepest 6)", or why
 // there is no grade.
@@ -65,5 +66,12 @@ std::string FormatStageGrade(const StageGrade& grade);
 StageGrade CountTilingsQuickly(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
                                std::int64_t workBudget);
 
-// The grade of a stage column of a stage file (walls and stock; the hints play no part).
-StageGrade GradeColumn(const StageTables& stage, std::int64_t workBudget = kGradeWorkBudget);
+// How long `kvadrel-stages grade` spends on one stage at most, and how much of it the
+// solver may take first to refute a stage without a tiling.
+constexpr double kGradeSecondsPerStage = 30;
+constexpr double kRefutationSeconds = 5;
+
+// The grade of a stage of a stage file (walls and stock; the hints play no part): no
+// tiling at once where the solver refutes it, else the grade, undecided after
+// `seconds` or kGradeWorkBudget placements.
+StageGrade GradeColumn(const StageTables& stage, double seconds = kGradeSecondsPerStage);

@@ -108,6 +108,28 @@ TEST(GradeTest, ABudgetEndsTheSearchUndecided) {
     EXPECT_NE(FormatStageGrade(g).find("undecided"), std::string::npos);
 }
 
+TEST(GradeTest, ATimeBudgetEndsTheSearchUndecided) {
+    // A deadline already past: the first placement finds it.
+    const StageGrade g = GradeStage(Field(k4x4), Stock({{4, 1}, {5, 1}, {6, 1}, {7, 1}}), 0, 1e-9);
+    EXPECT_FALSE(g.decided);
+    EXPECT_EQ(g.work, 0);
+}
+
+// A stage whose stock no tiling can use is refuted by the solver's cuts before the
+// grader lays a piece: one T among 38 pieces on the open field breaks the
+// chequerboard's balance, which laying pieces as a person would takes hours to find.
+TEST(GradeTest, AStageTheSolverRefutesGetsNoTilingWithoutAGrade) {
+    StageTables open;
+    open.stock[8] = 1;    // T
+    open.stock[16] = 19;  // vertical I
+    open.stock[18] = 19;  // O
+    const StageGrade g = GradeColumn(open);
+    EXPECT_TRUE(g.decided);
+    EXPECT_EQ(g.tilings, 0);
+    EXPECT_EQ(g.work, 0);
+    EXPECT_EQ(FormatStageGrade(g), "no tiling");
+}
+
 // On random stocks of a bigger field both of the grader's searches count the tilings
 // (up to two) as the stage solver does, and a single tiling comes back whole.
 TEST(GradeTest, CountsAgreeWithTheStageSolver) {

@@ -192,3 +192,9 @@ endif()
 add_test(NAME stages_tool
          COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:kvadrel-stages> -DSOURCE=${CMAKE_SOURCE_DIR}
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/stages_tool -P ${CMAKE_CURRENT_LIST_FILE})
+# The tool's own faults: outputs that are one file, files the game refuses, a larger
+# picture kept whole, a full standard output, input that is no regular file.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME stages_tool_faults
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/stages_tool_faults.py $<TARGET_FILE:kvadrel-stages>
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/stages_tool_faults)

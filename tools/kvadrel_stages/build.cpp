@@ -1,7 +1,5 @@
 // kvadrel-stages build TEXT OUT.bmp: a stage file from stage text.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "author/stage_text.h"
@@ -14,20 +12,16 @@ int CommandBuild(const Args& args) {
         std::fputs("usage: kvadrel-stages build TEXT OUT.bmp\n", stderr);
         return 2;
     }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kvadrel-stages: cannot open \"%s\"\n", args[0].c_str());
-        return 1;
+    if (SameFile(args[0], args[1])) {
+        std::fprintf(stderr, "kvadrel-stages: \"%s\" is the text itself: the stage file needs a name of its own\n",
+                     args[1].c_str());
+        return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\"\n", args[0].c_str());
-        return 1;
-    }
+    std::string text;
+    if (!ReadStageText(args[0], text)) return 1;
     StageValues values{};
     std::string error;
-    if (!ParseStageText(text.str(), values, error)) {
+    if (!ParseStageText(text, values, error)) {
         std::fprintf(stderr, "kvadrel-stages: %s: %s\n", args[0].c_str(), error.c_str());
         return 1;
     }

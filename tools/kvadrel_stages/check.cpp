@@ -20,8 +20,9 @@ int CommandCheck(const Args& args) {
     // The game without art: drawing into the empty surfaces is clipped away.
     ResetGameState();
     CreatePanes();
+    // The game's open rule first: a file it would refuse has no stages to check.
     try {
-        LoadStageFile(path);
+        OpenStageFile(path);
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
         return 1;

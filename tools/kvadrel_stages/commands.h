@@ -26,5 +26,13 @@ bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, s
 // printing why, which is exit status 1.
 bool LoadStageValues(const std::string& path, Surface& image, StageValues& values);
 
+// Whether the two paths name one file (an existing one by its identity, one still to
+// be written by its resolved name).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Reads stage text from a regular file of at most kMaxStageTextBytes. False after
+// printing why, which is exit status 1.
+bool ReadStageText(const std::string& path, std::string& text);
+
 // The nineteen pieces as text pictures with their numbers, '@' marking the anchor.
 std::string PiecePictures();

@@ -1,8 +1,13 @@
 // What the commands that read a stage file share: reading it, and FILE [--stage N].
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "core/game_state.h"
+#include "author/stage_text.h"
 #include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
@@ -43,6 +48,50 @@ bool LoadStageValues(const std::string& path, Surface& image, StageValues& value
     std::string error;
     if (!ReadStageValues(image, values, error)) {
         std::fprintf(stderr, "kvadrel-stages: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    // Not written yet: the same name once "." and ".." and links are resolved.
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return pa == pb;
+}
+
+bool ReadStageText(const std::string& path, std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) {
+        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\": %s\n", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    // Checked before opening: a named pipe would block, a device would never end.
+    if (!fs::is_regular_file(status)) {
+        std::fprintf(stderr, "kvadrel-stages: \"%s\" is not a regular file%s\n", path.c_str(),
+                     fs::is_directory(status) ? " (it is a folder)" : "");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kvadrel-stages: cannot open \"%s\": %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    text.assign(kMaxStageTextBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\": %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxStageTextBytes) {
+        std::fprintf(stderr, "kvadrel-stages: \"%s\" is over %zu KiB: stage text for thirty stages is far smaller\n",
+                     path.c_str(), kMaxStageTextBytes / 1024);
         return false;
     }
     return true;

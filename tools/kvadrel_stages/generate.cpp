@@ -137,9 +137,27 @@ int CommandGenerate(const Args& args) {
         return 2;
     }
 
+    // Each output its own file, and neither the stage file the kept stages come from.
+    const std::string* paths[] = {&from, &bmpPath, &textPath};
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            if (!paths[i]->empty() && !paths[j]->empty() && SameFile(*paths[i], *paths[j])) {
+                std::fprintf(stderr, "kvadrel-stages: \"%s\" and \"%s\" are one file: %s\n", paths[i]->c_str(),
+                             paths[j]->c_str(),
+                             i == 0 ? "the output would overwrite the stages it keeps" : "each output needs its own");
+                return 2;
+            }
+
     StageValues values{};
     Surface image;
-    if (!from.empty() && !LoadStageValues(from, image, values)) return 1;
+    if (!from.empty()) {
+        if (!LoadStageValues(from, image, values)) return 1;
+        // Only a file the game opens: its kept stages go into the new file as they are.
+        if (const std::string fault = StageImageFault(image); !fault.empty()) {
+            std::fprintf(stderr, "kvadrel-stages: \"%s\" is not a stage file: %s\n", from.c_str(), fault.c_str());
+            return 1;
+        }
+    }
 
     std::array<GeneratedStage, kStageCount> report{};
     std::string error;
@@ -163,7 +181,10 @@ int CommandGenerate(const Args& args) {
     std::fflush(stdout);
 
     try {
-        SaveBitmapFile(StageValuesPicture(values), bmpPath);
+        // The --from picture keeps its size and every pixel outside the stage columns.
+        if (from.empty()) image = StageValuesPicture(values);
+        WriteStageValues(image, values);
+        SaveBitmapFile(image, bmpPath);
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
         return 1;

@@ -1,5 +1,7 @@
 // kvadrel-stages: a command-line tool for people who make stages.
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -117,6 +119,26 @@ void PrintCommandHelp(const Command& c) {
     std::fputs(text.c_str(), stdout);
 }
 
+// Runs the command, and fails it when its output did not reach standard output whole
+// (a full disk, a closed pipe) or memory ran out, saying so.
+int RunCommand(const Command& c, const Args& args) {
+    int status = 0;
+    try {
+        status = c.run(args);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kvadrel-stages %s: out of memory\n", c.name);
+        return 1;
+    }
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        std::fprintf(stderr, "kvadrel-stages %s: cannot write to standard output%s%s\n", c.name, error ? ": " : "",
+                     error ? std::strerror(error) : "");
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +159,7 @@ int main(int argc, char** argv) {
                 PrintCommandHelp(c);
                 return std::fflush(stdout) == 0 ? 0 : 1;
             }
-        return c.run(args);
+        return RunCommand(c, args);
     }
     std::fprintf(stderr, "kvadrel-stages: unknown command '%s'\n\n", name.c_str());
     PrintUsage(stderr);
