@@ -75,6 +75,8 @@ test)
   (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
   # The libFuzzer targets, built with clang, each run for about a minute.
   bash "$ROOT/tests/fuzz/ci.sh" "$ROOT/build-fuzz"
+  # The benchmark harness: every figure measured (the targets are for quiet machines).
+  bash "$ROOT/bench/run" --quick
   ;;
 *)
   echo "usage: tools/setup.sh play|test" >&2
