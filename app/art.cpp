@@ -1,3 +1,4 @@
+// Reading the seven art files into their surfaces, from the folder the game found them in.
 #include "app/art.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The stage generator: figures from the library, each laid with one tiling and graded.
 #include "author/generate.h"
 
 #include <algorithm>

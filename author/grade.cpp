@@ -1,3 +1,4 @@
+// The grader: a search that lays pieces as a person would, counting guesses and traps.
 #include "author/grade.h"
 
 #include <algorithm>
@@ -150,9 +151,9 @@ public:
     Grader(std::vector<Placement> all, std::int64_t budget, double seconds, bool asPerson)
         : all_(std::move(all)), budget_(budget), asPerson_(asPerson) {
         if (seconds > 0)
-            deadline_ = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(seconds));
+            deadline_ =
+                std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     }
 
     // Plays a line out: deductions, and when stuck every guess in turn.
@@ -432,8 +433,8 @@ StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCou
 
 }  // namespace
 
-StageGrade GradeStage(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
-                      std::int64_t workBudget, double seconds) {
+StageGrade GradeStage(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock, std::int64_t workBudget,
+                      double seconds) {
     return Search(free, stock, workBudget, seconds, true);
 }
 

@@ -1,3 +1,4 @@
+// Random tilings of a field, grown piece by piece from the first free cell.
 #include "author/random_tiling.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What the benchmarks share: the headless game, the figures' labels, the memcpy baselines.
 #include "bench/bench_support.h"
 
 #include <stdlib.h>

@@ -9,13 +9,12 @@
 void RegisterDibFrameBenchmarks() {
     const std::size_t frameBytes = static_cast<std::size_t>(kClientWidth) * kClientHeight * 4;
     RegisterMemcpy("memcpy_dib_frame", {RowBlock{frameBytes, 1, frameBytes, frameBytes}});
-    RegisterFigure("dib_frame_compose", {{"dib_frame_compose", "memcpy_dib_frame", 0}},
-                   [](benchmark::State& state) {
-                       StartBenchGame();
-                       std::vector<std::uint32_t> frame;
-                       for (auto _ : state) {
-                           ComposeDibFrame(frame);
-                           benchmark::DoNotOptimize(frame.data());
-                       }
-                   });
+    RegisterFigure("dib_frame_compose", {{"dib_frame_compose", "memcpy_dib_frame", 0}}, [](benchmark::State& state) {
+        StartBenchGame();
+        std::vector<std::uint32_t> frame;
+        for (auto _ : state) {
+            ComposeDibFrame(frame);
+            benchmark::DoNotOptimize(frame.data());
+        }
+    });
 }

@@ -1,3 +1,4 @@
+// The dancing-links baseline the stage solver is measured against.
 #include "bench/dlx_baseline.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The solver benchmarks' instance families, made from fixed seeds.
 #include "bench/solver_instances.h"
 
 #include <algorithm>

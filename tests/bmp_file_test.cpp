@@ -1,3 +1,4 @@
+// Reading and writing BMP files: every format a stage file may arrive in, and damaged ones.
 #include "draw/bmp_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The field model: the fit test, placing and lifting pieces, the cell grids.
 #include <gtest/gtest.h>
 
 #include "core/field_model.h"

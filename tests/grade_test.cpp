@@ -1,3 +1,4 @@
+// The grader: small fields rated as a person solves them, its budgets, its agreement with the solver.
 #include "author/grade.h"
 
 #include <gtest/gtest.h>

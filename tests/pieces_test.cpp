@@ -1,3 +1,4 @@
+// The piece catalogue: shapes, row masks and sprite rectangles agree.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,4 @@
+// The stage select screen: thumbnails, highlights, choosing a stage and the editor's slot.
 #include <gtest/gtest.h>
 
 #include "app/form.h"

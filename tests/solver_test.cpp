@@ -1,3 +1,4 @@
+// The stage solver: tiling counts against a plain reference search, its cuts and budgets.
 #include "author/solver.h"
 
 #include <gtest/gtest.h>

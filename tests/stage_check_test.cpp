@@ -1,3 +1,4 @@
+// kvadrel-stages check's verdicts, and the shipped stages' grades.
 #include "author/stage_check.h"
 
 #include <gtest/gtest.h>

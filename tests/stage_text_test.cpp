@@ -1,3 +1,4 @@
+// The stage text: round trips, the raw form, refusals that name the line.
 #include "author/stage_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Surfaces: the three copy modes, clipping, filled boxes and pixels.
 #include "draw/surface.h"
 
 #include <gtest/gtest.h>

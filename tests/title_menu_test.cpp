@@ -1,3 +1,4 @@
+// The title menu: highlights, its five items, opening and saving stage files.
 #include <gtest/gtest.h>
 
 #include "app/form.h"

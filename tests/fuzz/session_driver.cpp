@@ -1,3 +1,4 @@
+// The session driver: pointer events and dialog answers played into a headless game, checked after each.
 #include "tests/fuzz/session_driver.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The reference search: always branches on the first free cell, with no cuts.
 #include "tests/support/first_cell_search.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The headless game fixture: synthetic art, stage images from text pictures, presses.
 #include "tests/support/game_fixture.h"
 
 #include <sys/stat.h>

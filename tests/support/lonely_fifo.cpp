@@ -1,3 +1,4 @@
+// A named pipe with no writer, for the tests that refuse it.
 #include "tests/support/lonely_fifo.h"
 
 #include <fcntl.h>

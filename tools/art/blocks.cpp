@@ -1,3 +1,4 @@
+// Drawing the pieces: cells, bevels, outlines and the ghost.
 #include "tools/art/blocks.h"
 
 #include <algorithm>

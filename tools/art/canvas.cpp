@@ -1,3 +1,4 @@
+// The art generator's canvas: colours, blends, boxes and bevels.
 #include "tools/art/canvas.h"
 
 #include <algorithm>

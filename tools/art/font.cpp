@@ -1,3 +1,4 @@
+// Text for the art, drawn with FreeType.
 #include "tools/art/font.h"
 
 #include <ft2build.h>

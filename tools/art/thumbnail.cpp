@@ -1,3 +1,4 @@
+// The stage thumbnail cell's background and its highlights.
 #include "tools/art/thumbnail.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The field's cells, the panel's keys and the counter frame.
 #include "tools/art/tiles.h"
 
 #include <utility>
