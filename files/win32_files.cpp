@@ -7,6 +7,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// windows.h names its own ReplaceFile as a macro; ours is the one defined here.
+#undef ReplaceFile
 
 #include <array>
 #include <atomic>
