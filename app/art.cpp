@@ -4,19 +4,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/files.h"
+
 namespace {
 
 std::vector<std::string> candidateFolders;
 
-// Paths are UTF-8 everywhere in the game, also where the system's narrow strings are not.
-std::filesystem::path Utf8Path(const std::string& s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
-}
-
 bool HoldsArt(const std::string& folder) {
     for (const char* name : art::kAll) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(Utf8Path(ArtPath(folder, name)), ec)) return true;
+        if (std::filesystem::is_regular_file(PathFromUtf8(ArtPath(folder, name)), ec)) return true;
     }
     return false;
 }
@@ -24,8 +21,8 @@ bool HoldsArt(const std::string& folder) {
 // A folder as the user should read it: absolute, without "." or "..".
 std::string Shown(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(Utf8Path(folder.empty() ? "." : folder), ec);
-    if (ec) p = Utf8Path(folder);
+    std::filesystem::path p = std::filesystem::absolute(PathFromUtf8(folder.empty() ? "." : folder), ec);
+    if (ec) p = PathFromUtf8(folder);
     p = p.lexically_normal();
     const std::u8string u = (p / "bmp").u8string();
     return std::string(u.begin(), u.end());

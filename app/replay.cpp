@@ -10,7 +10,7 @@
 #include "app/form.h"
 #include "app/pointer_input.h"
 #include "draw/bmp_file.h"
-#include "draw/file_io.h"
+#include "files/files.h"
 #include "draw/headless_platform.h"
 #include "draw/panes.h"
 

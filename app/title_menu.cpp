@@ -6,6 +6,7 @@
 
 #include "draw/panes.h"
 #include "draw/platform.h"
+#include "files/files.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "editor/build.h"
@@ -25,10 +26,6 @@ constexpr std::int32_t kHighlightColumn = 387;
 // dialogs start in its folder, and the save dialog suggests its name.
 std::string currentStageFile;
 
-std::filesystem::path Utf8Path(const std::string& s) {
-    return std::filesystem::path(std::u8string(s.begin(), s.end()));
-}
-
 std::string Utf8(const std::filesystem::path& p) {
     const std::u8string u = p.u8string();
     return std::string(u.begin(), u.end());
@@ -37,8 +34,8 @@ std::string Utf8(const std::filesystem::path& p) {
 DialogStart DialogStartAt(const std::string& file) {
     if (file.empty()) return {};
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(Utf8Path(file), ec);
-    if (ec) p = Utf8Path(file);
+    std::filesystem::path p = std::filesystem::absolute(PathFromUtf8(file), ec);
+    if (ec) p = PathFromUtf8(file);
     p = p.lexically_normal();
     return DialogStart{Utf8(p.parent_path()), Utf8(p.filename())};
 }

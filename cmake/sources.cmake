@@ -2,43 +2,54 @@
 # web, Windows and fuzz builds read. A layer's files include only their own folder and
 # the layers it names in KVADREL_<layer>_BELOW (tools/check_layers.py checks that).
 # Paths are relative to the project root. A new file is added here by hand.
-set(KVADREL_LAYERS draw core stages editor menu app author)
+set(KVADREL_LAYERS files draw core stages editor menu app author)
+
+# Reading and replacing files, one source per system; a new system adds its own.
+if(WIN32)
+  set(KVADREL_files_SOURCES files/win32_files.cpp)
+else()
+  # POSIX, with the few Linux-only details apart (the web build's C library is Linux's).
+  set(KVADREL_files_SOURCES files/posix_files.cpp files/linux_files.cpp)
+endif()
+set(KVADREL_files_BELOW)
 
 set(KVADREL_draw_SOURCES
   draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
-  draw/platform.cpp draw/headless_platform.cpp draw/file_io.cpp draw/zoom.cpp)
-set(KVADREL_draw_BELOW)
+  draw/platform.cpp draw/headless_platform.cpp draw/zoom.cpp)
+set(KVADREL_draw_BELOW files)
 
 set(KVADREL_core_SOURCES
   core/game_state.cpp core/pieces.cpp core/work_field.cpp core/counters.cpp
   core/field_model.cpp core/field_pointer.cpp core/stage_start.cpp core/stage_clear.cpp)
-set(KVADREL_core_BELOW draw)
+set(KVADREL_core_BELOW draw files)
 
 set(KVADREL_stages_SOURCES
   stages/stage_image.cpp stages/stage_file.cpp stages/thumbnails.cpp stages/select_screen.cpp)
-set(KVADREL_stages_BELOW core draw)
+set(KVADREL_stages_BELOW core draw files)
 
 set(KVADREL_editor_SOURCES editor/build.cpp editor/record.cpp editor/slot.cpp)
-set(KVADREL_editor_BELOW stages core draw)
+set(KVADREL_editor_BELOW stages core draw files)
 
 set(KVADREL_menu_SOURCES menu/block_menu.cpp menu/hints.cpp menu/title_screen.cpp)
-set(KVADREL_menu_BELOW editor stages core draw)
+set(KVADREL_menu_BELOW editor stages core draw files)
 
 set(KVADREL_app_SOURCES app/art.cpp app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
-set(KVADREL_app_BELOW menu editor stages core draw)
+set(KVADREL_app_BELOW menu editor stages core draw files)
 
 # Author-only: the stage tools link it, the game does not.
 set(KVADREL_author_SOURCES
   author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
   author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp)
-set(KVADREL_author_BELOW menu editor stages core draw)
+set(KVADREL_author_BELOW menu editor stages core draw files)
 
 # The platforms sit above everything; each build takes its own.
 set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
 # The file dialogs as child processes (zenity, kdialog) and the installed data
-# folders: POSIX, no SDL.
-set(KVADREL_PLATFORM_DIALOG_SOURCES platform/dialog_runner.cpp platform/data_folders.cpp)
+# folders: POSIX, no SDL; the Linux-only calls in the *_linux files.
+set(KVADREL_PLATFORM_DIALOG_SOURCES
+  platform/dialog_runner.cpp platform/child_process_linux.cpp
+  platform/data_folders.cpp platform/executable_path_linux.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
 # The command line (window, --replay, --help) that every desktop entry shares.
@@ -59,7 +70,7 @@ set(KVADREL_STAGES_TOOL_SOURCES
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).
 set(KVADREL_GAME_SOURCES)
-foreach(layer IN ITEMS draw core stages editor menu app)
+foreach(layer IN ITEMS files draw core stages editor menu app)
   list(APPEND KVADREL_GAME_SOURCES ${KVADREL_${layer}_SOURCES})
 endforeach()
 

@@ -1,17 +1,15 @@
 // Reading and writing Windows BMP files into surfaces.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "draw/surface.h"
+#include "files/files.h"
 
-// The error of a bitmap file that cannot be read or written; its message names
-// the file and says what is wrong.
-class BitmapError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The error of a bitmap file that cannot be read or written, whether the file itself
+// cannot be (the files layer's error) or its bytes are no picture we read: one type,
+// whose message names the file and says what is wrong.
+using BitmapError = FileError;
 
 // Replaces the surface's size and pixels by the picture's, every pixel converted to
 // 24-bit colour; the copy mode stays. Throws BitmapError and leaves the surface

@@ -2,26 +2,16 @@
 // write (1, 2, 4, 8, 16, 24 and 32 bits per pixel, palettes, bit fields, RLE4 and
 // RLE8, both row orders, the OS/2 core header and the Windows headers up to V5) and
 // refuses anything it cannot read exactly, without ever reading outside the file.
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "draw/bmp_file.h"
-#include "draw/file_io.h"
+#include "files/files.h"
 
 namespace {
 
@@ -331,85 +321,6 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
-#ifndef _WIN32
-// Opening and reading files (POSIX). The file is opened without blocking, so a
-// named pipe with no writer or a device cannot hang the game, and anything but a
-// regular file is refused before a byte is read.
-struct OpenedFile {
-    int fd = -1;
-    std::uint64_t size = 0;
-    const std::string& path;
-    OpenedFile(int f, std::uint64_t s, const std::string& p) : fd(f), size(s), path(p) {}
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    ~OpenedFile() { ::close(fd); }
-};
-
-const char* KindOfFile(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something else";
-}
-
-OpenedFile OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(err));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw BitmapError("Cannot open \"" + path + "\": not a regular file (it is " + KindOfFile(st.st_mode) + ")");
-    }
-    return {fd, static_cast<std::uint64_t>(st.st_size), path};
-}
-
-// Up to `n` bytes; 0 at the end of the file.
-std::size_t ReadSome(OpenedFile& file, unsigned char* to, std::size_t n) {
-    for (;;) {
-        const ssize_t got = ::read(file.fd, to, n);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw BitmapError("Cannot read \"" + file.path + "\": " + std::strerror(errno));
-    }
-}
-
-#else
-// Opening and reading files (Windows): the path becomes UTF-16; anything but a
-// regular file (a folder, a device name such as CON) is refused before reading.
-struct OpenedFile {
-    std::FILE* f = nullptr;
-    std::uint64_t size = 0;
-    const std::string& path;
-    OpenedFile(std::FILE* file, std::uint64_t s, const std::string& p) : f(file), size(s), path(p) {}
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    ~OpenedFile() { std::fclose(f); }
-};
-
-OpenedFile OpenRegularFile(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(PathFromUtf8(path), ec);
-    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-        throw BitmapError("Cannot open \"" + path + "\": not a regular file" +
-                          (std::filesystem::is_directory(st) ? " (it is a folder)" : ""));
-    std::FILE* f = OpenFileForReading(path);
-    if (!f) throw BitmapError("Cannot open \"" + path + "\": " + std::strerror(errno));
-    const std::uint64_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
-    return {f, ec ? 0 : size, path};
-}
-
-std::size_t ReadSome(OpenedFile& file, unsigned char* to, std::size_t n) {
-    const std::size_t got = std::fread(to, 1, n, file.f);
-    if (got == 0 && std::ferror(file.f)) throw BitmapError("Cannot read \"" + file.path + "\"");
-    return got;
-}
-#endif
-
 }  // namespace
 
 void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size, const std::string& name) {
@@ -428,21 +339,17 @@ void DecodeBitmap(Surface& surface, const unsigned char* data, std::size_t size,
 }
 
 void LoadBitmapFile(Surface& surface, const std::string& path) {
-    OpenedFile file = OpenRegularFile(path);
-    if (file.size > kMaxFileBytes)
-        Refuse(path, "the file is " + Str(file.size >> 20) + " MiB, larger than " + Str(kMaxFileBytes >> 20) + " MiB");
-    // The size is what the file had when opened; it may grow or shrink while we
-    // read, so the limit is checked again on what actually arrives.
     std::vector<unsigned char> data;
-    std::array<unsigned char, 1 << 16> chunk;
-    for (;;) {
-        const std::size_t n = ReadSome(file, chunk.data(), chunk.size());
-        if (n == 0) break;
-        data.insert(data.end(), chunk.begin(), chunk.begin() + n);
-        if (data.size() > kMaxFileBytes) Refuse(path, "the file is larger than " + Str(kMaxFileBytes >> 20) + " MiB");
-        // Something that does not start like a bitmap is refused from its first
-        // bytes rather than after reading all of it.
-        if (data.size() >= 2 && (data[0] != 'B' || data[1] != 'M')) break;
+    try {
+        // Something that does not start like a bitmap is refused from its first bytes
+        // rather than after reading all of it.
+        data = ReadWholeFile(path, kMaxFileBytes, [](const std::vector<unsigned char>& sofar) {
+            return sofar.size() >= 2 && (sofar[0] != 'B' || sofar[1] != 'M');
+        });
+    } catch (const FileTooLarge& e) {
+        if (e.size != 0)
+            Refuse(path, "the file is " + Str(e.size >> 20) + " MiB, larger than " + Str(kMaxFileBytes >> 20) + " MiB");
+        Refuse(path, "the file is larger than " + Str(kMaxFileBytes >> 20) + " MiB");
     }
     DecodeBitmap(surface, data.data(), data.size(), path);
 }

@@ -1,28 +1,11 @@
-// SaveBitmapFile: 24-bit uncompressed BMP, written beside the target and renamed
-// over it, so a save that fails half-way never damages the file that was there.
-#ifndef _WIN32
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-#include <cctype>
-#include <cerrno>
+// SaveBitmapFile and WriteBitmapOutput: a surface encoded as a 24-bit uncompressed BMP,
+// handed to the files layer to replace the file atomically or to write an output.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "draw/bmp_file.h"
-#include "draw/file_io.h"
+#include "files/files.h"
 
 namespace {
 
@@ -34,8 +17,8 @@ void Put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what, int err) {
-    throw BitmapError("Cannot save \"" + path + "\": " + what + (err ? std::string(": ") + std::strerror(err) : ""));
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw BitmapError("Cannot save \"" + path + "\": " + what);
 }
 
 std::vector<unsigned char> Encode(const Surface& s) {
@@ -67,310 +50,20 @@ std::vector<unsigned char> Encode(const Surface& s) {
     return b;
 }
 
-#ifndef _WIN32
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// --- POSIX file handling; Windows replaces files through ReplaceFileWith (file_io). ---
-
-constexpr const char* kTempPrefix = ".kvadrel-save-";
-constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemp
-constexpr int kMaxLinks = 40;           // as many as the kernel follows in one path
-
-// The file a save replaces: `given`, or the file at the end of its chain of symbolic
-// links, which need not exist yet (a dangling link is saved through, creating its
-// target). A chain that goes round is refused.
-std::string FollowLinks(const std::string& given) {
-    std::string path = given;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ELOOP) break;  // a link loop in one of its folders
-            return path;                // missing, or unreachable: the steps after say why
-        }
-        if (!S_ISLNK(st.st_mode)) return path;
-        std::vector<char> to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return path;  // changed under us: let rename decide
-        const std::string target(to.data(), static_cast<std::size_t>(n));
-        path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
-    }
-    Fail(given, "its symbolic links go round in a loop", ELOOP);
-}
-
-bool IsOurTemporaryName(const char* name) {
-    const std::size_t prefix = std::strlen(kTempPrefix);
-    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempRandom) return false;
-    for (const char* c = name + prefix; *c; ++c)
-        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
-    return true;
-}
-
-// Removes temporary files a killed save left in `folder`. A save holds an exclusive
-// flock on its temporary file from just after creating it until it is renamed or
-// removed, so a file of ours we can lock is written by no one, and a file a
-// running save holds is left alone. Anything that fails here is simply skipped.
-// Returns true when no file of ours was left in the folder.
-bool ClearStaleTemporaries(const std::string& folder) {
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return false;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d))
-        if (IsOurTemporaryName(e->d_name)) names.emplace_back(e->d_name);
-    const int dirFd = ::dirfd(d);
-    std::size_t removed = 0;
-    for (const std::string& name : names) {
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat held {};
-        struct stat now {};
-        // The name must still be the file we locked: a save that finished in between
-        // has renamed it away, and its name may already belong to a new file.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
-            now.st_ino == held.st_ino && ::unlinkat(dirFd, name.c_str(), 0) == 0)
-            ++removed;
-        ::close(fd);
-    }
-    ::closedir(d);
-    return removed == names.size();
-}
-
-// Reading every name in the folder adds up where one folder takes many saves (a
-// replay's shots): a folder that has not changed since our last save into it, when
-// that save left it clear, is not read again. A file another save creates in the
-// same clock tick as our last change can hide until the folder changes again; it is
-// cleared then.
-class FoldersLeftClear {
-public:
-    bool Unchanged(const std::string& folder) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0) return false;
-        const std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = seen_.find({st.st_dev, st.st_ino});
-        return it != seen_.end() && it->second.tv_sec == st.st_mtim.tv_sec && it->second.tv_nsec == st.st_mtim.tv_nsec;
-    }
-    void Note(const std::string& folder, bool clear) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) != 0) return;
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (clear)
-            seen_[{st.st_dev, st.st_ino}] = st.st_mtim;
-        else
-            seen_.erase({st.st_dev, st.st_ino});
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::pair<dev_t, ino_t>, timespec> seen_;
-};
-
-FoldersLeftClear& LeftClear() {
-    static FoldersLeftClear folders;
-    return folders;
-}
-
-// Creates our temporary file in `folder` and takes its lock (see above). Returns the
-// descriptor, or -1 with errno set.
-int CreateLockedTemporary(const std::string& folder, std::string& name) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string pattern = folder + "/" + kTempPrefix + std::string(kTempRandom, 'X');
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK) {
-                // No locks on this file system: then no save there can lock, and so
-                // none clears this file while we write it.
-                name = pattern;
-                return fd;
-            }
-            ::close(fd);  // another save is clearing it as stale, and removes it
-            continue;
-        }
-        // Locked, but a save clearing stale files may have removed it just before.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) {
-            name = pattern;
-            return fd;
-        }
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Makes the rename itself last: without this a crash soon after the save can bring
-// back the old file, or lose the name altogether. Returns 0 or an errno.
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;  // a folder we may write but not read: nothing to sync through
-    int err = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) err = errno;  // EINVAL: the file system has no such sync
-    ::close(fd);
-    return err;
-}
-
-// The file a save replaces, found and checked before anything is written.
-struct Target {
-    std::string given;  // as the user named it, for messages
-    std::string path;   // links followed
-    std::string folder;
-    bool exists = false;
-    struct stat st {};
-};
-
-Target InspectTarget(const std::string& given) {
-    Target t;
-    t.given = given;
-    t.path = FollowLinks(given);
-    t.folder = DirectoryOf(t.path);
-    t.exists = ::stat(t.path.c_str(), &t.st) == 0;
-    if (!t.exists) return t;
-    if (S_ISDIR(t.st.st_mode)) Fail(given, "it is a folder", 0);
-    if (!S_ISREG(t.st.st_mode)) Fail(given, "it is not a regular file", 0);
-    // The rename needs only the folder's permission: the file's own must be asked
-    // for, or a read-only file would be replaced without a word.
-    if (::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
-        const int err = errno;
-        Fail(given, (t.path == given ? "the file" : "the file it links to, \"" + t.path + "\",") + " is read-only",
-             err);
-    }
-    return t;
-}
-
-// The new contents, written beside the target and renamed over it. Until then the
-// destructor removes it again.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const Target& target) : target_(target) {
-        fd_ = CreateLockedTemporary(target.folder, name_);
-        if (fd_ < 0) Fail(target.given, "cannot create a file in its folder", errno);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (fd_ < 0) return;
-        if (!renamed_) ::unlink(name_.c_str());
-        ::close(fd_);  // gives up the lock
-    }
-
-    void Write(const std::vector<unsigned char>& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                Fail(target_.given, "cannot write", errno);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-
-    // The old file's owner, group and permissions (new files: as the umask says),
-    // then everything to the disk.
-    void Finish() {
-        mode_t mode = target_.st.st_mode & 07777;
-        if (target_.exists) {
-            // Where the system lets us (root, or a group of our own); otherwise the
-            // file becomes ours, as any new file would. Before the mode: changing
-            // the owner clears the set-user-ID and set-group-ID bits.
-            if (::fchown(fd_, target_.st.st_uid, target_.st.st_gid) != 0)
-                (void)::fchown(fd_, static_cast<uid_t>(-1), target_.st.st_gid);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(fd_, mode) != 0) Fail(target_.given, "cannot set its permissions", errno);
-        if (::fsync(fd_) != 0) Fail(target_.given, "cannot write", errno);
-    }
-
-    // The lock is held through the rename, so no other save takes the file for stale.
-    void Replace() {
-        if (::rename(name_.c_str(), target_.path.c_str()) != 0) Fail(target_.given, "cannot replace the file", errno);
-        renamed_ = true;
-        if (const int err = SyncFolder(target_.folder))
-            Fail(target_.given, "the file was replaced, but its folder could not be synced", err);
-    }
-
-private:
-    const Target& target_;
-    std::string name_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
-#endif  // !_WIN32
-
 }  // namespace
 
 void SaveBitmapFile(const Surface& surface, const std::string& given) {
-    if (given.empty()) Fail(given, "no file name", 0);
+    if (given.empty()) Fail(given, "no file name");
     // A picture without pixels would make a file no reader accepts.
-    if (surface.width <= 0 || surface.height <= 0) Fail(given, "the picture is empty", 0);
+    if (surface.width <= 0 || surface.height <= 0) Fail(given, "the picture is empty");
     if ((static_cast<std::uint64_t>(surface.width) * 3 + 3) / 4 * 4 * static_cast<std::uint64_t>(surface.height) >
         0xFFFFFFFFull - 54)
-        Fail(given, "the picture is too large for a bitmap file", 0);
-#ifdef _WIN32
-    const std::vector<unsigned char> encoded = Encode(surface);
-    const std::string failure = ReplaceFileWith(given, encoded.data(), encoded.size());
-    if (!failure.empty()) Fail(given, failure, 0);
-#else
-    const Target target = InspectTarget(given);
-    const std::vector<unsigned char> bytes = Encode(surface);
-    const bool clear = LeftClear().Unchanged(target.folder) || ClearStaleTemporaries(target.folder);
-    TemporaryFile temp(target);
-    temp.Write(bytes);
-    temp.Finish();
-    temp.Replace();
-    LeftClear().Note(target.folder, clear);
-#endif
+        Fail(given, "the picture is too large for a bitmap file");
+    ReplaceFile(given, Encode(surface));
 }
 
 void WriteBitmapOutput(const Surface& surface, const std::string& path) {
-    if (path.empty()) Fail(path, "no file name", 0);
-    if (surface.width <= 0 || surface.height <= 0) Fail(path, "the picture is empty", 0);
-#ifdef _WIN32
-    std::error_code ec;
-    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
-    if (!ec && std::filesystem::is_directory(status)) Fail(path, "it is a folder", 0);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        Fail(path, "it is not a regular file", 0);
-    const std::vector<unsigned char> bytes = Encode(surface);
-    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    if (!out) Fail(path, "cannot create it", errno);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail(path, "cannot write", errno);
-#else
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) Fail(path, "it is a folder", 0);
-        if (!S_ISREG(st.st_mode)) Fail(path, "it is not a regular file", 0);
-    }
-    const std::vector<unsigned char> bytes = Encode(surface);
-    // Non-blocking, so that a FIFO put there meanwhile is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) Fail(path, "cannot create it", errno);
-    auto abandon = [&](const char* what, int err) {
-        ::close(fd);
-        Fail(path, what, err);
-    };
-    if (::fstat(fd, &st) != 0) abandon("cannot write", errno);
-    if (!S_ISREG(st.st_mode)) abandon("it is not a regular file", 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon("cannot write", errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) Fail(path, "cannot write", errno);
-#endif
+    if (path.empty()) Fail(path, "no file name");
+    if (surface.width <= 0 || surface.height <= 0) Fail(path, "the picture is empty");
+    WriteOutputFile(path, Encode(surface));
 }

@@ -1,7 +1,5 @@
 #include "platform/data_folders.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -32,12 +30,4 @@ std::vector<std::string> InstalledDataFolders(const std::string& executable, con
         start = end + 1;
     }
     return folders;
-}
-
-std::string ExecutablePath() {
-    std::string buffer(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return "";
-    buffer.resize(static_cast<std::size_t>(n));
-    return buffer;
 }

@@ -11,5 +11,6 @@
 // empty, /usr/local/share:/usr/share). Folders are normalised, duplicates dropped.
 std::vector<std::string> InstalledDataFolders(const std::string& executable, const char* xdgDataDirs);
 
-// The running program's own file, from /proc/self/exe; "" when it cannot be read.
+// The running program's own file, as the system tells it (each system's
+// executable_path_*.cpp); "" when it cannot be read.
 std::string ExecutablePath();

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "platform/child_process.h"
 
 extern char** environ;
 
@@ -95,11 +96,10 @@ std::string ProgramFile(const std::string& name) {
 // when it cannot go on, telling the parent why through `report`.
 [[noreturn]] void ExecChild(const char* file, char* const* argv, char* const* envp, pid_t parent, int output,
                             int report) {
-    int err = 0;
     // The dialog ends with the game, however the game ends (a kill -9 included): the
     // kernel kills the child when the thread that forked it goes. The game had to be
     // still there when asking, or the request would come too late.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+    int err = EndWithParent();
     if (err == 0 && ::getppid() != parent) err = ESRCH;
     // Standard output first: with standard input closed the pipe may have taken fd 0.
     if (err == 0 && (output == 1 ? ::fcntl(1, F_SETFD, 0) : ::dup2(output, 1)) < 0) err = errno;
@@ -182,12 +182,12 @@ ChildResult RunChildProcess(const std::vector<std::string>& argv, const std::vec
     }
 
     int out[2], report[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        result.error = std::strerror(errno);
+    if (const int err = OpenCloseOnExecPipe(out)) {
+        result.error = std::strerror(err);
         return result;
     }
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        result.error = std::strerror(errno);
+    if (const int err = OpenCloseOnExecPipe(report)) {
+        result.error = std::strerror(err);
         ::close(out[0]);
         ::close(out[1]);
         return result;

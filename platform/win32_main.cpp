@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/file_io.h"
 #include "draw/zoom.h"
 #include "platform/command_line.h"
 #include "platform/win32_platform.h"

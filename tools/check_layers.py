@@ -11,14 +11,15 @@ from pathlib import Path
 # folders of one rank (editor and menu are not: menu dispatches to the editor) do
 # not include each other.
 RANKS = {
-    "draw": 0,
-    "core": 1,
-    "stages": 2,
-    "editor": 3,
-    "menu": 4,
-    "app": 5,
-    "author": 6,
-    "platform": 6,
+    "files": 0,
+    "draw": 1,
+    "core": 2,
+    "stages": 3,
+    "editor": 4,
+    "menu": 5,
+    "app": 6,
+    "author": 7,
+    "platform": 7,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
