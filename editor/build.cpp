@@ -26,9 +26,7 @@ void EnterEditBuild() {
     SetCopyMode(ImageBlockMenu, SRCCOPY);
     CopyRegion(ImageBlockMenu, kLowerPlace, g.miscSheet, kFinishButton);
     CopyRegion(ImageBlockMenu, kUpperPlace, g.miscSheet, kClearButton);
-    HidePane(ImageTitle);
-    ShowPane(ImageMain);
-    ShowPane(ImageBlockMenu);
+    ShowGameScreen();
 }
 
 bool FinishBuilding() {
