@@ -1,7 +1,9 @@
-// Reading the seven art files into their surfaces, from the folder the game found them in.
+// Where the art is read from: the folder holding bmp/, and what to say when none does.
 #include "app/art.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "files/files.h"
@@ -11,11 +13,26 @@ namespace {
 std::vector<std::string> candidateFolders;
 
 bool HoldsArt(const std::string& folder) {
+    std::error_code ec;
+    // One look for a folder without bmp/, not eight: the list of folders can be long.
+    if (!std::filesystem::is_directory(PathFromUtf8(ArtPath(folder, "bmp")), ec)) return false;
     for (const char* name : art::kAll) {
-        std::error_code ec;
         if (std::filesystem::is_regular_file(PathFromUtf8(ArtPath(folder, name)), ec)) return true;
     }
     return false;
+}
+
+// A message box holds a few lines; a long XDG_DATA_DIRS would make one no screen shows.
+constexpr std::size_t kFoldersNamed = 4;
+
+// 2000 as "2,000".
+std::string WithThousands(std::size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 // A folder as the user should read it: absolute, without "." or "..".
@@ -41,8 +58,17 @@ std::string FindArtError(const std::vector<std::string>& candidates) {
     std::string text = "Kvadrel cannot find its pictures (\"" + std::string(art::kLayout) +
                        "\" and the others). It looked in these folders:\n";
     text += "  " + Shown("") + "  (the current directory)\n";
-    for (const std::string& c : candidates)
-        if (!c.empty()) text += "  " + Shown(c) + "\n";
+    std::size_t named = 0, more = 0;
+    for (const std::string& c : candidates) {
+        if (c.empty()) continue;
+        if (named < kFoldersNamed) {
+            text += "  " + Shown(c) + "\n";
+            ++named;
+        } else {
+            ++more;
+        }
+    }
+    if (more > 0) text += "  and " + WithThousands(more) + " more\n";
     text +=
         "Start Kvadrel in the folder that holds its bmp folder, or install it again so that "
         "its pictures are in one of the folders above.";

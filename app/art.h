@@ -24,8 +24,8 @@ inline constexpr const char* kAll[] = {kLayout, kBlock, kEmptyBlock, kMisc, kDig
 // Returns "" for the current directory, a candidate as given, or nullopt for none.
 std::optional<std::string> FindArtFolder(const std::vector<std::string>& candidates);
 
-// The error text for when FindArtFolder found nothing: every folder looked in, and
-// how to fix it.
+// The error text for when FindArtFolder found nothing: the folders looked in (the
+// current directory and the first few candidates, then how many more), and how to fix it.
 std::string FindArtError(const std::vector<std::string>& candidates);
 
 // The folders InitGame tries after the current directory; the platform sets them

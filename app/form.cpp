@@ -64,9 +64,7 @@ void InitGame() {
     g.currentStage = 0;
     g.mode = ModePlay;
     StartStage();
-    HidePane(ImageTitle);
-    ShowPane(ImageMain);
-    ShowPane(ImageBlockMenu);
+    ShowGameScreen();
 }
 
 void FormDestroy() {

@@ -9,6 +9,7 @@
 
 #include "app/form.h"
 #include "app/pointer_input.h"
+#include "app/session.h"
 #include "draw/bmp_file.h"
 #include "files/files.h"
 #include "draw/headless_platform.h"
@@ -178,19 +179,9 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
     }
 
     HeadlessPlatform platform;
+    if (!StartSession(platform)) return kStartFailedStatus;  // the reason is on standard error
     platform.echoBoxesToStderr = true;
-    SetCurrentPlatform(&platform);
-    ClearQuitRequest();
-    CreatePanes();
     int status = 0;
-    try {
-        InitGame();
-    } catch (const BitmapError& e) {
-        platform.ShowErrorBox(e.what());
-        FormDestroy();
-        SetCurrentPlatform(nullptr);
-        return 0;
-    }
     Surface picture;  // kept from shot to shot
     int shot = 0;
     if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
@@ -208,7 +199,6 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
         if (QuitRequested()) break;
         if (shots && !WriteShot(picture, shotsDir, shot++)) status = 1;
     }
-    FormDestroy();
-    SetCurrentPlatform(nullptr);
+    EndSession();
     return status;
 }

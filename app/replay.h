@@ -26,8 +26,8 @@ bool ParseReplayLine(const std::string& line, std::optional<ReplayEvent>& event)
 
 // Runs the game from the current directory's "bmp" folder and writes the client area
 // as DIR/0000.bmp after start-up, then one shot after every pointer event (none when
-// `shotsDir` is empty). Returns the exit status: 0 when done, also after a start-up
-// failure (reported on standard error like the window's error box) or the title menu's
-// quit item; 1 when a shot cannot be written; 2 when the events file cannot be read or
-// holds a line that is no event.
+// `shotsDir` is empty). Returns the exit status: 0 when done, also after the title
+// menu's quit item; 1 after a start-up failure (reported on standard error, as the
+// window's error box reports it) or when a shot cannot be written; 2 when the events
+// file cannot be read or holds a line that is no event.
 int RunReplay(const std::string& eventsPath, const std::string& shotsDir);

@@ -40,12 +40,6 @@ DialogStart DialogStartAt(const std::string& file) {
     return DialogStart{Utf8(p.parent_path()), Utf8(p.filename())};
 }
 
-void ShowGameScreen() {
-    HidePane(ImageTitle);
-    ShowPane(ImageMain);
-    ShowPane(ImageBlockMenu);
-}
-
 void StartPlay() {
     GameState.mode = ModePlay;
     DrawBlockMenu();

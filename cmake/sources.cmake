@@ -15,7 +15,7 @@ set(KVADREL_files_BELOW)
 
 set(KVADREL_draw_SOURCES
   draw/surface.cpp draw/bmp_read.cpp draw/bmp_write.cpp draw/panes.cpp
-  draw/platform.cpp draw/headless_platform.cpp draw/zoom.cpp)
+  draw/platform.cpp draw/headless_platform.cpp draw/zoom.cpp draw/pane_changes.cpp)
 set(KVADREL_draw_BELOW files)
 
 set(KVADREL_core_SOURCES
@@ -33,7 +33,8 @@ set(KVADREL_editor_BELOW stages core draw files)
 set(KVADREL_menu_SOURCES menu/block_menu.cpp menu/hints.cpp menu/title_screen.cpp)
 set(KVADREL_menu_BELOW editor stages core draw files)
 
-set(KVADREL_app_SOURCES app/art.cpp app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp)
+set(KVADREL_app_SOURCES app/art.cpp app/form.cpp app/pointer_input.cpp app/title_menu.cpp app/replay.cpp
+  app/session.cpp)
 set(KVADREL_app_BELOW menu editor stages core draw files)
 
 # Author-only: the stage tools link it, the game does not.

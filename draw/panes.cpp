@@ -41,6 +41,12 @@ void HidePane(Pane& pane) {
     pane.visible = false;
 }
 
+void ShowGameScreen() {
+    HidePane(ImageTitle);
+    ShowPane(ImageMain);
+    ShowPane(ImageBlockMenu);
+}
+
 void RepaintPane(Pane&) { CurrentPlatform().Present(); }
 
 Pane* PaneAt(std::int32_t x, std::int32_t y) {

@@ -26,6 +26,8 @@ void CreatePanes();
 
 void ShowPane(Pane& pane);
 void HidePane(Pane& pane);
+// The game screen: ImageTitle hidden, then ImageMain and ImageBlockMenu shown.
+void ShowGameScreen();
 // Brings the visible panes to the screen at once, before returning.
 void RepaintPane(Pane& pane);
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr std::int32_t kScreenWidthPerZoom = 1280;
-constexpr std::int32_t kScreenHeightPerZoom = 800;
+// The window may take this share of the usable area: the rest is left for the desktop.
+constexpr std::int64_t kShareNumerator = 4;
+constexpr std::int64_t kShareDenominator = 5;
 
 // Division rounding toward minus infinity: a point one pixel left of the picture is
 // game pixel -1, as it is unscaled, not 0.
@@ -20,8 +21,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 std::int32_t ZoomForScreen(std::int32_t usableWidth, std::int32_t usableHeight) {
-    const std::int32_t z = std::min(usableWidth / kScreenWidthPerZoom, usableHeight / kScreenHeightPerZoom);
-    return std::clamp(z, 1, kMaxZoom);
+    // z * client * 5 <= usable * 4, in whole numbers: no rounding decides a border case.
+    const std::int64_t across = std::int64_t{usableWidth} * kShareNumerator / (kShareDenominator * kClientWidth);
+    const std::int64_t down = std::int64_t{usableHeight} * kShareNumerator / (kShareDenominator * kClientHeight);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min(across, down), 1, kMaxZoom));
 }
 
 ZoomPlacement PlaceClientArea(std::int32_t outputWidth, std::int32_t outputHeight) {

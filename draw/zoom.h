@@ -7,8 +7,13 @@
 
 constexpr std::int32_t kMaxZoom = 8;
 
-// The largest whole z with 1280 z <= width and 800 z <= height, at least 1 (capped at
-// kMaxZoom): room is left around the window, so 1920 x 1080 and 2560 x 1440 stay at 1.
+// The window's outer corner on the screen, unscaled: a window zoomed by z opens at z times it.
+constexpr std::int32_t kWindowLeft = 196;
+constexpr std::int32_t kWindowTop = 117;
+
+// The largest whole z whose 639 z x 390 z window fits in four fifths of the usable
+// area in both directions, at least 1 (capped at kMaxZoom): 1366 x 768 gives 1,
+// 1920 x 1080 and 2560 x 1440 give 2, 3840 x 2160 gives 4.
 std::int32_t ZoomForScreen(std::int32_t usableWidth, std::int32_t usableHeight);
 
 // The client area drawn at `scale` output pixels per game pixel with its top-left

@@ -20,9 +20,7 @@ void EnterEditBuild() {
     SetCopyMode(ImageBlockMenu, SRCCOPY);
     CopyRegion(ImageBlockMenu, kLowerButtonPlace, g.miscSheet, kFinishButton);
     CopyRegion(ImageBlockMenu, kUpperButtonPlace, g.miscSheet, kClearButton);
-    HidePane(ImageTitle);
-    ShowPane(ImageMain);
-    ShowPane(ImageBlockMenu);
+    ShowGameScreen();
 }
 
 bool FinishBuilding() {

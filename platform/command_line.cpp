@@ -13,8 +13,8 @@ void PrintUsage(std::FILE* to) {
     std::fputs(
         "Usage: kvadrel              play in a window (art from ./bmp, else from the\n"
         "                            installed share/kvadrel/bmp), zoomed by the largest\n"
-        "                            whole number z for which the screen's usable area\n"
-        "                            holds 1280 z x 800 z pixels (at least 1)\n"
+        "                            whole number z whose 639 z x 390 z window fits in\n"
+        "                            four fifths of the screen's usable area (at least 1)\n"
         "       kvadrel --zoom N     the same at zoom N (1 to 8): a window of 639 N x 390 N\n"
         "                            pixels, each game pixel an N x N square\n"
         "       kvadrel --replay EVENTS --shots DIR\n"
@@ -28,9 +28,10 @@ void PrintUsage(std::FILE* to) {
         to);
     std::fputs(kReplayEventHelp, to);
     std::fputs(
-        "\nExit status: 0 also when the art cannot be read (the error is reported); 1 when\n"
-        "the window cannot be opened or a shot cannot be written; 2 for a wrong command\n"
-        "line, an unreadable events file or a line that is no event.\n",
+        "\nExit status: 0 when the game ran and ended; 1 when the art or the stage file\n"
+        "cannot be read at start, the window cannot be opened or a shot cannot be written;\n"
+        "2 for a wrong command line, an unreadable events file or a line that is no event.\n"
+        "Every status but 0 comes with its reason on standard error.\n",
         to);
 }
 

@@ -310,28 +310,30 @@ std::vector<std::string> FileDialogArguments(const DialogTools& tools, FileDialo
     return args;
 }
 
-std::vector<std::string> QuestionArguments(const DialogTools& tools, const std::string& text) {
+namespace {
+
+// A box of the program the probe found; the two programs name its kind each their own way.
+std::vector<std::string> BoxArguments(const DialogTools& tools, const char* kdialogKind, const char* zenityKind,
+                                      const std::string& text) {
     if (tools.program == DialogProgram::Kdialog) {
         std::vector<std::string> args = KdialogStart(tools);
-        args.push_back("--yesno");
+        args.push_back(kdialogKind);
         args.push_back(text);
         return args;
     }
-    std::vector<std::string> args = {"zenity", "--question", "--no-markup", "--text=" + text};
+    std::vector<std::string> args = {"zenity", zenityKind, "--no-markup", "--text=" + text};
     AddZenityAttach(args, tools);
     return args;
 }
 
+}  // namespace
+
+std::vector<std::string> QuestionArguments(const DialogTools& tools, const std::string& text) {
+    return BoxArguments(tools, "--yesno", "--question", text);
+}
+
 std::vector<std::string> ErrorArguments(const DialogTools& tools, const std::string& text) {
-    if (tools.program == DialogProgram::Kdialog) {
-        std::vector<std::string> args = KdialogStart(tools);
-        args.push_back("--error");
-        args.push_back(text);
-        return args;
-    }
-    std::vector<std::string> args = {"zenity", "--error", "--no-markup", "--text=" + text};
-    AddZenityAttach(args, tools);
-    return args;
+    return BoxArguments(tools, "--error", "--error", text);
 }
 
 std::string WithDefaultExtension(const std::string& path) {

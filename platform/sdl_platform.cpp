@@ -8,13 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "draw/panes.h"
 #include "app/pointer_input.h"
-#include "platform/dialog_runner.h"
+#include "app/session.h"
+#include "draw/pane_changes.h"
+#include "draw/panes.h"
 #include "draw/platform.h"
 #include "draw/zoom.h"
+#include "platform/dialog_runner.h"
 #include "window_icon_data.inc"  // kWindowIconBmp, kWindowIconSize: generated at build time
 
 // Last: the X11 headers behind it define macros such as None and Status.
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kWindowLeft = 196;
-constexpr int kWindowTop = 117;
 constexpr const char* kCaption = "Kvadrel";
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
@@ -105,8 +104,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* textures[kPaneCount] = {};
     std::uint64_t uploadedVersion[kPaneCount] = {};
-    std::uint64_t presentedVersion[kPaneCount] = {};
-    bool presentedVisible[kPaneCount] = {};
+    PaneChanges presented;
     bool shown = false;
     bool closeRequested = false;
     bool dialogToolsKnown = false;
@@ -205,12 +203,7 @@ bool SdlPlatform::UploadPane(int i, const Pane& pane) {
 
 void SdlPlatform::PresentPanes(bool force) {
     if (!shown) return;  // start-up draws before the window is first shown
-    bool changed = force;
-    for (int i = 0; i < kPaneCount; ++i) {
-        const Pane& p = *PaneByStackIndex(i);
-        if (p.version != presentedVersion[i] && (p.visible || presentedVisible[i])) changed = true;
-    }
-    if (!changed) return;
+    if (!force && !presented.ScreenChanged()) return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const ZoomPlacement zoom = Placement();
@@ -221,9 +214,8 @@ void SdlPlatform::PresentPanes(bool force) {
                                  p.height * zoom.scale};
             SDL_RenderCopy(renderer, textures[i], nullptr, &place);
         }
-        presentedVersion[i] = p.version;
-        presentedVisible[i] = p.visible;
     }
+    presented.MarkShown();
     SDL_RenderPresent(renderer);
 }
 
@@ -346,34 +338,22 @@ int RunWindow(std::int32_t zoom) {
         std::fprintf(stderr, "kvadrel: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    int status = 0;
+    int status = kStartFailedStatus;
     {
         SdlPlatform platform;
-        if (platform.Open(zoom)) {
-            SetCurrentPlatform(&platform);
-            CreatePanes();
-            bool started = true;
-            try {
-                InitGame();
-            } catch (const BitmapError& e) {
-                platform.ShowErrorBox(e.what());
-                started = false;
-            }
-            if (started) {
-                platform.ShowWindow();
-                SDL_Event e;
-                while (platform.Running()) {
-                    if (!SDL_WaitEvent(&e)) {
-                        std::fprintf(stderr, "kvadrel: lost the window's events: %s\n", SDL_GetError());
-                        break;
-                    }
-                    if (!SupersededMotion(e)) platform.HandleEvent(e);
+        if (platform.Open(zoom) && StartSession(platform)) {
+            status = 0;
+            platform.ShowWindow();
+            SDL_Event e;
+            while (platform.Running()) {
+                if (!SDL_WaitEvent(&e)) {
+                    std::fprintf(stderr, "kvadrel: lost the window's events: %s\n", SDL_GetError());
+                    status = 1;
+                    break;
                 }
+                if (!SupersededMotion(e)) platform.HandleEvent(e);
             }
-            FormDestroy();
-            SetCurrentPlatform(nullptr);
-        } else {
-            status = 1;
+            EndSession();
         }
     }
     SDL_Quit();

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
+#include "app/pointer_input.h"
+#include "app/session.h"
+#include "draw/pane_changes.h"
 #include "draw/panes.h"
 #include "draw/platform.h"
-#include "app/pointer_input.h"
 
 // The page's side, Module.page in web/page.js. Only these bodies touch the in-memory
 // file system (FS), which the page's script cannot see.
@@ -109,11 +110,7 @@ public:
     void FinishEvent();
 
 private:
-    bool PanesChanged() const;
-
-    bool everPresented = false;
-    std::uint64_t shownVersion[kPaneCount] = {};
-    bool shownVisible[kPaneCount] = {};
+    PaneChanges shown;
     // A picture handed to the page in this event that the browser may not have painted.
     bool pictureUnpainted = false;
     std::vector<std::uint32_t> rgba;
@@ -124,35 +121,22 @@ private:
 
 WebPlatform platform;
 
-bool WebPlatform::PanesChanged() const {
-    if (!everPresented) return true;
-    for (int i = 0; i < kPaneCount; ++i) {
-        const Pane& pane = *PaneByStackIndex(i);
-        if (pane.version != shownVersion[i] || pane.visible != shownVisible[i]) return true;
-    }
-    return false;
-}
-
 void WebPlatform::Present() {
-    if (!PanesChanged()) return;
+    if (!shown.ScreenChanged()) return;
     // Each picture of the clear animation must reach the screen before the next one
     // replaces it: let the browser paint the last one first.
     if (pictureUnpainted) PageWaitForPaint();
     for (int i = 0; i < kPaneCount; ++i) {
         const Pane& pane = *PaneByStackIndex(i);
-        if (!everPresented || pane.version != shownVersion[i]) {
+        if (shown.PixelsChanged(i)) {
             // 0x00BBGGRR in little-endian memory is R, G, B, 0: only the alpha is missing.
             rgba.resize(pane.pixels.size());
             for (std::size_t p = 0; p < pane.pixels.size(); ++p) rgba[p] = pane.pixels[p] | 0xFF000000u;
             PagePutPane(i, rgba.data(), pane.width, pane.height);
-            shownVersion[i] = pane.version;
         }
-        if (!everPresented || pane.visible != shownVisible[i]) {
-            PageSetPaneVisible(i, pane.visible ? 1 : 0);
-            shownVisible[i] = pane.visible;
-        }
+        if (shown.VisibilityChanged(i)) PageSetPaneVisible(i, pane.visible ? 1 : 0);
     }
-    everPresented = true;
+    shown.MarkShown();
     pictureUnpainted = true;
 }
 
@@ -178,7 +162,7 @@ void WebPlatform::FinishEvent() {
         downloadPath.reset();
     }
     if (QuitRequested()) {
-        FormDestroy();
+        EndSession();
         PageGameEnded(0);
     }
 }
@@ -196,9 +180,6 @@ void StartGame() {
     // The file system starts with a umask that masks every bit: saved files would get
     // no permissions at all, and could not be read back for their download.
     ::umask(022);
-    SetCurrentPlatform(&platform);
-    ClearQuitRequest();
-    CreatePanes();
     std::string paths;
     for (const char* path : {art::kLayout, art::kBlock, art::kEmptyBlock, art::kMisc, art::kDigits, art::kClear,
                              art::kTitle, art::kStages}) {
@@ -206,11 +187,7 @@ void StartGame() {
         paths += path;
     }
     PageFetchFiles(paths.c_str());
-    try {
-        InitGame();
-    } catch (const BitmapError& e) {
-        platform.ShowErrorBox(e.what());
-        FormDestroy();
+    if (!StartSession(platform)) {
         PageGameEnded(1);
         return;
     }

@@ -57,7 +57,7 @@ std::string ProgramFolder() {
 
 // A shortcut or a file manager may start us elsewhere: the art then comes from the
 // folder of kvadrel.exe, which the zip ships it in. Without --zoom the window takes the
-// largest whole zoom that the work area of the screen holds.
+// zoom that ZoomForScreen gives the work area of the screen.
 int RunWindowHere(std::int32_t zoom) {
     if (zoom <= 0) {
         const ScreenSize screen = Win32UsableScreen();

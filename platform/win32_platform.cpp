@@ -1,3 +1,4 @@
+// The game's side of the Win32 window: the Platform, pointer events to the handlers, frames.
 #include "platform/win32_platform.h"
 
 #include <cstdint>
@@ -7,7 +8,8 @@
 
 #include "app/form.h"
 #include "app/pointer_input.h"
-#include "draw/bmp_file.h"
+#include "app/session.h"
+#include "draw/pane_changes.h"
 #include "draw/panes.h"
 #include "draw/platform.h"
 #include "platform/dib_pixels.h"
@@ -65,24 +67,15 @@ private:
     int presentsThisEvent = 0;
     std::vector<std::uint32_t> frames[2];  // the one on screen stays valid for WM_PAINT
     int shownFrame = -1;
-    std::uint64_t framedVersion[kPaneCount] = {};
-    bool framedVisible[kPaneCount] = {};
+    PaneChanges framed;
 };
 
 void Win32Platform::Present() {
     if (!Win32WindowShown()) return;  // start-up draws before the window is first shown
-    bool changed = shownFrame < 0;
-    for (int i = 0; i < kPaneCount; ++i) {
-        const Pane& p = *PaneByStackIndex(i);
-        if (p.version != framedVersion[i] || p.visible != framedVisible[i]) changed = true;
-    }
-    if (!changed) return;
+    if (!framed.ScreenChanged()) return;
     const int next = shownFrame == 0 ? 1 : 0;
     ComposeDibFrame(frames[next]);
-    for (int i = 0; i < kPaneCount; ++i) {
-        framedVersion[i] = PaneByStackIndex(i)->version;
-        framedVisible[i] = PaneByStackIndex(i)->visible;
-    }
+    framed.MarkShown();
     // A second frame within one handler is RepaintPane: paced, so each is seen.
     PresentWin32Frame(frames[next].data(), presentsThisEvent > 0);
     shownFrame = next;
@@ -105,23 +98,15 @@ std::optional<std::string> Win32Platform::RunDialog(Win32DialogKind kind, const 
 
 int RunWin32Window(std::int32_t zoom) {
     Win32Platform platform;
-    if (!OpenWin32Window(kClientWidth, kClientHeight, zoom, &platform)) return 1;
-    SetCurrentPlatform(&platform);
-    CreatePanes();
-    bool started = true;
-    try {
-        InitGame();
-    } catch (const BitmapError& e) {
-        platform.ShowErrorBox(e.what());
-        started = false;
+    if (!OpenWin32Window(kClientWidth, kClientHeight, zoom, &platform)) return kStartFailedStatus;
+    if (!StartSession(platform)) {
+        CloseWin32Window();
+        return kStartFailedStatus;
     }
-    if (started) {
-        ShowWin32Window();
-        platform.Present();
-        RunWin32MessageLoop(QuitRequested);
-    }
+    ShowWin32Window();
+    platform.Present();
+    RunWin32MessageLoop(QuitRequested);
     CloseWin32Window();
-    FormDestroy();
-    SetCurrentPlatform(nullptr);
+    EndSession();
     return 0;
 }

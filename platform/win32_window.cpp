@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "draw/zoom.h"
+
 namespace {
 
-constexpr std::int32_t kWindowLeft = 196;
-constexpr std::int32_t kWindowTop = 117;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr const wchar_t* kClassName = L"Kvadrel";
 constexpr const wchar_t* kCaption = L"Kvadrel";

@@ -29,6 +29,19 @@ TEST(DataFoldersTest, BesideTheProgramThenTheXdgDataFolders) {
             << c.executable << " | " << (c.xdg ? c.xdg : "unset");
 }
 
+// 128 KiB of XDG_DATA_DIRS, every folder named three times: each kept once, in the
+// order of its first mention.
+TEST(DataFoldersTest, AHugeXdgListKeepsEachFolderOnceInOrder) {
+    std::string xdg;
+    Folders expected;
+    for (int i = 0; xdg.size() < 128 * 1024; ++i) {
+        const std::string dir = "/d" + std::to_string(i);
+        xdg += dir + ":" + dir + "/:" + dir + "/.:";
+        expected.push_back(dir + "/kvadrel");
+    }
+    EXPECT_EQ(InstalledDataFolders("", xdg.c_str()), expected);
+}
+
 TEST(DataFoldersTest, TheProgramKnowsItsOwnFile) {
     const std::string self = ExecutablePath();
     ASSERT_FALSE(self.empty());

@@ -5,6 +5,7 @@
 
 #include "app/form.h"
 #include "app/pointer_input.h"
+#include "draw/pane_changes.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -100,6 +101,39 @@ TEST_F(PlatformTest, ClientAreaIsBlackWhereNoPaneShows) {
     ShowTitleScreen();
     ComposeClientArea(shot);
     EXPECT_EQ(shot.pixels, ImageTitle.pixels) << "the title covers the client area alone";
+}
+
+// What a front end presents: a change the screen would show, and only the panes whose
+// pixels or visibility are new to it.
+TEST_F(PlatformTest, PaneChangesTellWhatTheScreenHasNotShown) {
+    PaneChanges shown;
+    EXPECT_TRUE(shown.ScreenChanged()) << "nothing shown yet";
+    for (int i = 0; i < kPaneCount; ++i) EXPECT_TRUE(shown.PixelsChanged(i) && shown.VisibilityChanged(i)) << i;
+    shown.MarkShown();
+    EXPECT_FALSE(shown.ScreenChanged());
+
+    // Drawing into the hidden title changes nothing on screen, but its pixels are new.
+    FillBox(ImageTitle, Rect{0, 0, 10, 10}, 0x123456);
+    EXPECT_FALSE(shown.ScreenChanged());
+    EXPECT_TRUE(shown.PixelsChanged(0));
+    EXPECT_FALSE(shown.PixelsChanged(1));
+
+    FillBox(ImageBlockMenu, Rect{0, 0, 10, 10}, 0x654321);
+    EXPECT_TRUE(shown.ScreenChanged());
+    EXPECT_TRUE(shown.PixelsChanged(2));
+    EXPECT_FALSE(shown.VisibilityChanged(2));
+    shown.MarkShown();
+    EXPECT_FALSE(shown.ScreenChanged() || shown.PixelsChanged(0) || shown.PixelsChanged(2));
+
+    // Showing the title screen: every pane that is or was visible.
+    ShowTitleScreen();
+    EXPECT_TRUE(shown.ScreenChanged());
+    for (int i = 0; i < kPaneCount; ++i) EXPECT_TRUE(shown.VisibilityChanged(i)) << i;
+    shown.MarkShown();
+    // A hidden pane hidden again, a visible one shown again: no change.
+    HidePane(ImageMain);
+    ShowPane(ImageTitle);
+    EXPECT_FALSE(shown.ScreenChanged());
 }
 
 }  // namespace

@@ -221,12 +221,15 @@ TEST_F(ReplayTest, ShotsReplaceOlderFilesAndRefuseWhatIsNoFile) {
     EXPECT_NE(err.find("0001.bmp\": it is a folder"), std::string::npos) << err;
 }
 
-TEST_F(ReplayTest, StartUpFailureIsReportedAndExitsZero) {
+// A game that never started is no success to the script that ran it.
+TEST_F(ReplayTest, StartUpFailureIsReportedOnceAndExitsOne) {
     std::filesystem::remove(tempDir + "/" + art::kTitle);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Replay("move 1 2\n"), 0);
+    EXPECT_EQ(Replay("move 1 2\n"), 1);
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("kvadrel: ", 0), 0u) << err;
     EXPECT_NE(err.find("タイトル.bmp"), std::string::npos) << err;
+    EXPECT_EQ(err.find("タイトル.bmp"), err.rfind("タイトル.bmp")) << "reported twice: " << err;
     EXPECT_TRUE(ShotNames().empty());
 }
 

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/art.h"
 #include "draw/bmp_file.h"
 #include "app/form.h"
+#include "app/session.h"
 #include "app/title_menu.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/lonely_fifo.h"
@@ -146,6 +149,46 @@ TEST_F(StartupTest, WithoutArtAnywhereTheErrorNamesEveryFolderLookedIn) {
 
 // The open and save dialogs start in the folder of the stage file last opened or saved,
 // the bmp folder at first; the save dialog suggests that file's name.
+// The spine every front end runs: a start that fails says why in the error box and on
+// standard error, once each, and leaves no game and no platform behind.
+TEST_F(StartupTest, StartSessionStartsOnThePlatformOrReportsAndEnds) {
+    HeadlessPlatform window;
+    ASSERT_TRUE(StartSession(window));
+    EXPECT_EQ(&CurrentPlatform(), &window);
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(ImageMain.visible && ImageBlockMenu.visible && !ImageTitle.visible);
+    EndSession();
+    EXPECT_NE(&CurrentPlatform(), &window);
+    EXPECT_EQ(GameState.workField.width, 0) << "FormDestroy ran";
+
+    std::filesystem::remove(art::kClear);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartSession(window));
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_TRUE(window.boxes[0].error);
+    EXPECT_NE(window.boxes[0].text.find("クリア.bmp"), std::string::npos) << window.boxes[0].text;
+    EXPECT_EQ(err, "kvadrel: " + window.boxes[0].text + "\n");
+    EXPECT_NE(&CurrentPlatform(), &window);
+    EXPECT_EQ(GameState.workField.width, 0) << "the art read before the failure is released";
+}
+
+// A long XDG_DATA_DIRS gives thousands of candidates: the message names the first few
+// and counts the rest, so that an error box can still show it.
+TEST_F(StartupTest, WithThousandsOfFoldersTheErrorNamesAFewAndCountsTheRest) {
+    std::filesystem::remove_all("bmp");
+    std::vector<std::string> candidates;
+    for (int i = 0; i < 2004; ++i) candidates.push_back("/nonexistent/" + std::to_string(i) + "/kvadrel");
+    SetArtCandidates(candidates);
+    const std::string error = StartError();
+    for (const std::string& line :
+         {std::string("  /nonexistent/0/kvadrel/bmp\n"), std::string("  /nonexistent/3/kvadrel/bmp\n"),
+          std::string("  and 2,000 more\n"), std::string("install it again")})
+        EXPECT_NE(error.find(line), std::string::npos) << line << " in: " << error;
+    EXPECT_EQ(error.find("/nonexistent/4/"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 1000u) << error;
+}
+
 TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
     ASSERT_EQ(StartError(), "");
     const std::string bmp = (std::filesystem::current_path() / "bmp").lexically_normal().string();

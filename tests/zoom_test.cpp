@@ -9,20 +9,31 @@
 
 namespace {
 
-TEST(ZoomTest, ZoomForScreenIsTheLargestWholeNumberThatLeavesRoom) {
+TEST(ZoomTest, ZoomForScreenIsTheLargestWholeNumberWhoseWindowFitsInFourFifths) {
     const struct {
         std::int32_t width, height, zoom;
     } cases[] = {
-        {1024, 768, 1},                                                         // smaller than one step: still 1
-        {1279, 799, 1},   {1280, 800, 1},    {1920, 1080, 1}, {2559, 1600, 1},  // one pixel short across
-        {2560, 1599, 1},                                                        // one pixel short down
-        {2560, 1440, 1},  // a common screen that keeps the unscaled window
-        {2560, 1600, 2},  // exactly two steps
-        {3840, 2160, 2},  {3840, 2400, 3},   {5120, 2880, 3}, {7680, 4320, 5},
-        {10240, 6400, 8}, {20480, 12800, 8},  // capped
-        {3840, 700, 1},                       // a wide, low strip: the height decides
-        {1000, 4000, 1},                      // a tall, narrow one: the width decides
-        {0, 0, 1},        {-5, 2160, 1},      // nonsense from a display query: never below 1
+        // Common screens.
+        {1366, 768, 1},
+        {1920, 1080, 2},
+        {2560, 1440, 2},
+        {3840, 2160, 4},
+        // The smallest screens whose four fifths hold 639 z x 390 z: 1598 x 975 for 2,
+        // 3195 x 1950 for 4; one pixel less in either direction gives one step less.
+        {1598, 975, 2},
+        {1597, 975, 1},
+        {1598, 974, 1},
+        {3195, 1950, 4},
+        {3194, 1950, 3},
+        {3195, 1949, 3},
+        {3840, 1080, 2},  // a wide, low strip: the height decides
+        {1000, 4000, 1},  // a tall, narrow one: the width decides
+        {1024, 768, 1},   // smaller than one step: still 1
+        {10240, 6400, 8},
+        {20480, 12800, 8},  // capped
+        {0, 0, 1},
+        {-5, 2160, 1},                // nonsense from a display query: never below 1
+        {2147483647, 2147483647, 8},  // no overflow
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZoomForScreen(c.width, c.height), c.zoom) << c.width << " x " << c.height;

@@ -341,9 +341,7 @@ bool SessionDriver::StartWith(const Surface& picture, const std::vector<unsigned
     GameState.currentStage = 0;
     GameState.mode = ModePlay;
     StartStage();
-    HidePane(ImageTitle);
-    ShowPane(ImageMain);
-    ShowPane(ImageBlockMenu);
+    ShowGameScreen();
     ++counts.sessions;
 
     // The files holding this session's stages, for the open dialog.

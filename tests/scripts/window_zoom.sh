@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-number zoom in the real window under Xvfb: for each screen (and --zoom), the
-# window's place and size and its first picture; where zoomed, also after every
+# window's place and size (without --zoom: the largest whole zoom whose window fits in
+# four fifths of the screen, so 1278 x 780 on 1920 x 1080) and its first picture; where zoomed, also after every
 # pointer action done at zoomed coordinates, the replay's picture of the same actions
 # scaled by the zoom, pixel for pixel (unzoomed, window_e2e and window_play do that). The
 # actions include pointer moves to both sides of a cell's edge with a piece in hand,
@@ -82,9 +83,11 @@ while read -r screen value zoom extent; do
     stop_xvfb
     echo "$what: a $((639 * zoom)) x $((390 * zoom)) window at ($((196 * zoom)), $((117 * zoom))), pictures as the replay's at ${zoom}x ($extent)"
 done <<'EOF_CASES'
-3840x2160x24 - 2 play
-1920x1080x24 - 1 first
-2560x1440x24 - 1 first
+1920x1080x24 - 2 play
+2560x1440x24 - 2 first
+3840x2160x24 - 4 first
+1366x768x24 - 1 first
+1920x1080x24 1 1 first
 3840x2160x24 3 3 play
 EOF_CASES
 echo "window zoom test passed"

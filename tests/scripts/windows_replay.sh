@@ -73,4 +73,12 @@ compare random "$WORK/random.events"
 # The shipped stage file passes the stage tool's check.
 win_run "$WIN_DIR" kvadrel-stages.exe check "bmp/面データ.bmp" >"$WORK/check.log" 2>&1 ||
     fail "kvadrel-stages.exe check failed on the shipped stage file: $(tail -n 5 "$WORK/check.log")"
+# An art file missing: the replay ends with status 1 and the reason on standard error.
+mv "$WIN_DIR/bmp/タイトル.bmp" "$WORK/title.bmp"
+status=0
+win_run "$WIN_DIR" kvadrel.exe --replay events.txt --no-shots >"$WORK/start-failure.log" 2>&1 || status=$?
+mv "$WORK/title.bmp" "$WIN_DIR/bmp/タイトル.bmp"
+[ "$status" -eq 1 ] || fail "a start-up failure ended with status $status, expected 1"
+grep -q "^kvadrel: .*タイトル.bmp" "$WORK/start-failure.log" ||
+    fail "a start-up failure gave no reason: $(head -c 1000 "$WORK/start-failure.log")"
 echo "windows replay test passed"

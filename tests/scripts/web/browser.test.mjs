@@ -200,12 +200,13 @@ test('the editor, its message box, saving and opening stage files, quitting', { 
 test('a missing art file: the error box names it and the game does not start', { timeout: 120000 }, async () => {
   const game = new GamePage(browser, server.url + 'no-title-art/', join(outDir, 'missing-art'));
   assert.equal(await game.open(), 'failed');
-  const replay = runReplay(kvadrel, join(www, 'no-title-art'), new Events());
+  const replay = runReplay(kvadrel, join(www, 'no-title-art'), new Events(), { status: 1 });
   replay.remove();
   assert.equal(game.boxes.length, 1);
   assert.equal(game.boxes[0].error, true);
   assert.match(game.boxes[0].text, /bmp\/タイトル\.bmp/);
-  assert.equal(game.boxes[0].text, replay.boxes[0].text);
+  // The replay says it on standard error alone, as the reason for its status 1.
+  assert.equal(replay.stderr, `kvadrel: ${game.boxes[0].text}\n`);
   assert.equal(await game.page.isVisible('#client-area'), false);
   // The page says which file the server lacks, in words.
   const note = await game.page.textContent('#note');

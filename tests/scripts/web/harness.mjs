@@ -117,14 +117,15 @@ export class Events {
   }
 }
 
-// Runs `kvadrel --replay` in `site` (it reads bmp/ from there, as the page does).
-export function runReplay(kvadrel, site, events) {
+// Runs `kvadrel --replay` in `site` (it reads bmp/ from there, as the page does);
+// `status` is the exit status expected (1: start-up failed).
+export function runReplay(kvadrel, site, events, { status = 0 } = {}) {
   const dir = scratchDir('kvadrel-replay-');
   const eventsFile = join(dir, 'events.txt');
   writeFileSync(eventsFile, events.lines.join('\n') + '\n');
   const result = spawnSync(kvadrel, ['--replay', eventsFile, '--shots', join(dir, 'shots')],
                            { cwd: site, encoding: 'utf8', timeout: 120000 });
-  assert.equal(result.status, 0, `the replay failed: ${result.error ?? ''}${result.stderr}`);
+  assert.equal(result.status, status, `the replay ended with ${result.status}: ${result.error ?? ''}${result.stderr}`);
   const boxes = [];
   for (const line of result.stderr.split('\n')) {
     const message = /^message box \[(.*?)\]: (.*)$/.exec(line);
@@ -132,7 +133,7 @@ export function runReplay(kvadrel, site, events) {
     if (message) boxes.push({ caption: message[1], text: message[2], error: false });
     else if (error) boxes.push({ text: error[1], error: true });
   }
-  return { shots: join(dir, 'shots'), boxes, remove: () => rmSync(dir, { recursive: true, force: true }) };
+  return { shots: join(dir, 'shots'), boxes, stderr: result.stderr, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
 // The page's zoom for a viewport: the largest whole number of device pixels per game
