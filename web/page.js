@@ -454,6 +454,7 @@ var Module = (function () {
       area.hidden = false;
       setState('running', '');
       placeArea();
+      keepForOffline();
     },
     gameEnded(startFailed) {
       area.hidden = true;
@@ -538,6 +539,23 @@ var Module = (function () {
     script.onerror = () => failed('its program\'s script, kvadrel.js, could not be loaded from the web server; ' +
                                   'it belongs in the same folder as this page');
     document.body.append(script);
+  }
+
+  // The service worker (sw.js) keeps this build of the site for visits without the
+  // network. It is registered once the game runs, so that its downloads wait for the
+  // game's own; a new build it finds waits for word that this page has all its files.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const tellStarted = worker => worker && worker.postMessage('started');
+    const whenInstalled = worker => worker && worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed') tellStarted(worker);
+    });
+    navigator.serviceWorker.register('sw.js').then(registration => {
+      tellStarted(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+      if (navigator.onLine) registration.update().catch(() => {});
+    }).catch(error => console.warn('Kvadrel: the page will not play offline:', error));
   }
 
   function crashed(error) {
