@@ -60,7 +60,6 @@ var Module = (function () {
   // for that, the canvas has black to its right and below.
   // scale: device pixels per game pixel; zoom: the whole multiple the panes are drawn at.
   const placement = { scale: 1, zoom: 1, left: 0, top: 0, ratio: 1 };
-  const crispShare = 2 / 3;
   const enlarged = document.createElement('canvas');  // the panes at `zoom` before smoothing
   const enlargedContext = enlarged.getContext('2d', { alpha: false });
 
@@ -78,8 +77,8 @@ var Module = (function () {
     const roomWidth = Math.round(step * Math.floor(width / step) * ratio);
     const roomHeight = Math.round(step * Math.floor(height / step) * ratio);
     const zoom = Math.min(Math.floor(roomWidth / clientWidth), Math.floor(roomHeight / clientHeight));
-    if (zoom >= 1 && (clientWidth * zoom >= crispShare * Math.round(width * ratio) ||
-                      clientHeight * zoom >= crispShare * Math.round(height * ratio)))
+    if (zoom >= 1 && (3 * clientWidth * zoom >= 2 * Math.round(width * ratio) ||
+                      3 * clientHeight * zoom >= 2 * Math.round(height * ratio)))
       return zoom;
     return Math.min(roomWidth / clientWidth, roomHeight / clientHeight);
   }
