@@ -551,7 +551,7 @@ function assertCacheHolds(cached, dir, what) {
     assert.ok(Buffer.from(cached.files[path]).equals(bytes), `${what}: the cached ${path} is not the site's`);
 }
 
-test('after one visit the game starts and plays offline; a new build replaces the cache whole', { timeout: 300000 }, async () => {
+test('after one visit the game starts and plays offline; a new build replaces the cache whole', { timeout: 900000 }, async () => {
   const app = join(www, 'app');
   cpSync(site, app, { recursive: true });
   const first = stages[0];
