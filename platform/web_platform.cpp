@@ -101,7 +101,7 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption) override {
         PageMessageBox(text.c_str(), caption.c_str());
     }
-    void ShowErrorBox(const std::string& text) override { PageErrorBox(text.c_str()); }
+    void ShowErrorBox(const std::string& text) override;
     std::optional<std::string> RunOpenDialog(const DialogStart& start) override;
     std::optional<std::string> RunSaveDialog(const DialogStart& start) override;
 
@@ -138,6 +138,16 @@ void WebPlatform::Present() {
     }
     shown.MarkShown();
     pictureUnpainted = true;
+}
+
+// An opened file lives in the page's own folder, which the player never saw: a message
+// names it as the player picked it.
+void WebPlatform::ShowErrorBox(const std::string& text) {
+    const std::string quotedFolder = std::string("\"") + kOpenFolder + "/";
+    std::string shown = text;
+    for (std::size_t at = shown.find(quotedFolder); at != std::string::npos; at = shown.find(quotedFolder, at + 1))
+        shown.erase(at + 1, quotedFolder.size() - 1);
+    PageErrorBox(shown.c_str());
 }
 
 // A browser's file picker cannot be told a folder to start in.

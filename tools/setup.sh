@@ -17,7 +17,7 @@ PLAY_PACKAGES=(
 PACKAGES=(
   cmake g++ make pkg-config python3   # build
   libsdl2-dev                          # the window
-  libpng-dev                           # the icon converter (install step)
+  libpng-dev                           # the icon converter (install step, the web page's app icons)
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text

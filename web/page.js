@@ -13,6 +13,7 @@ var Module = (function () {
   const screenContext = screen.getContext('2d', { alpha: false });
   const note = document.getElementById('note');
   const progress = document.getElementById('progress');
+  const turnNote = document.getElementById('turn-note');
   const clientWidth = 639;
   const clientHeight = 390;
   // A file this large is refused before it is read into memory; the game's own limit
@@ -26,6 +27,7 @@ var Module = (function () {
 
   function setState(newState, text) {
     state = newState;
+    if (newState !== 'running') turnNote.hidden = true;
     document.body.dataset.state = newState;
     note.textContent = text;
     if (newState !== 'loading') progress.hidden = true;
@@ -43,15 +45,23 @@ var Module = (function () {
     }
   }
 
-  // ---- The zoom: each game pixel is a square of `zoom` device pixels, the largest
-  // whole number for which the client area fits the viewport (at least 1). The screen
-  // canvas has one pixel per device pixel. Browsers round a box's edges to whole CSS
-  // pixels, or to whole device pixels, before they paint it; a canvas whose edges
-  // move in that rounding is resampled, and blurs. So the canvas's edges lie on whole
-  // CSS pixels that are also whole device pixels: a multiple of `step` CSS pixels
-  // (1 at a device pixel ratio of 1, 2 or 3; 2 at 1.5; 4 at 1.25; 8 at 2.625). Being a
-  // little larger than the game for that, the canvas has black to its right and below.
-  const placement = { zoom: 1, left: 0, top: 0, ratio: 1 };
+  // ---- The zoom. Where a whole number of device pixels per game pixel gives the game
+  // at least two thirds of the page's width or height, that whole number it is: each
+  // game pixel a crisp square. Elsewhere (a phone held upright, a small window) whole
+  // numbers leave most of the page empty, so the game is scaled to fit the page by a
+  // fractional factor: the panes are drawn at the whole multiple just above it, each
+  // game pixel a square, and that is smoothed down, which blends only the device
+  // pixels that straddle a game pixel's edge. The screen canvas has one pixel per
+  // device pixel. Browsers round a box's edges to whole CSS pixels, or to whole device
+  // pixels, before they paint it; a canvas whose edges move in that rounding is
+  // resampled, and blurs. So the canvas's edges lie on whole CSS pixels that are also
+  // whole device pixels: a multiple of `step` CSS pixels (1 at a device pixel ratio of
+  // 1, 2 or 3; 2 at 1.5; 4 at 1.25; 8 at 2.625). Being a little larger than the game
+  // for that, the canvas has black to its right and below.
+  // scale: device pixels per game pixel; zoom: the whole multiple the panes are drawn at.
+  const placement = { scale: 1, zoom: 1, left: 0, top: 0, ratio: 1 };
+  const enlarged = document.createElement('canvas');  // the panes at `zoom` before smoothing
+  const enlargedContext = enlarged.getContext('2d', { alpha: false });
 
   function wholeStep(ratio) {
     for (let step = 1; step <= 64; ++step) {
@@ -60,43 +70,81 @@ var Module = (function () {
     return 1;  // no exact step: the nearest whole CSS pixels, which may blur
   }
 
+  // The game's scale on a page of width x height CSS pixels.
+  function scaleFor(width, height, ratio) {
+    const step = wholeStep(ratio);
+    // The room, in device pixels, of the largest canvas whose edges lie on whole steps.
+    const roomWidth = Math.round(step * Math.floor(width / step) * ratio);
+    const roomHeight = Math.round(step * Math.floor(height / step) * ratio);
+    const zoom = Math.min(Math.floor(roomWidth / clientWidth), Math.floor(roomHeight / clientHeight));
+    if (zoom >= 1 && (3 * clientWidth * zoom >= 2 * Math.round(width * ratio) ||
+                      3 * clientHeight * zoom >= 2 * Math.round(height * ratio)))
+      return zoom;
+    return Math.min(roomWidth / clientWidth, roomHeight / clientHeight);
+  }
+
   function placeArea() {
     const ratio = window.devicePixelRatio || 1;
     const page = document.documentElement;
     const step = wholeStep(ratio);
-    const cssSize = (gamePixels, zoom) => step * Math.ceil(gamePixels * zoom / ratio / step - 1e-6);
-    let zoom = Math.max(1, Math.min(Math.floor(Math.round(page.clientWidth * ratio) / clientWidth),
-                                    Math.floor(Math.round(page.clientHeight * ratio) / clientHeight)));
-    while (zoom > 1 && (cssSize(clientWidth, zoom) > page.clientWidth || cssSize(clientHeight, zoom) > page.clientHeight))
-      --zoom;
-    const width = cssSize(clientWidth, zoom), height = cssSize(clientHeight, zoom);
+    const scale = scaleFor(page.clientWidth, page.clientHeight, ratio);
+    const zoom = Math.max(1, Math.ceil(scale - 1e-9));
+    // The game's own size on the page, and the canvas's, a whole number of steps.
+    const gameWidth = clientWidth * scale / ratio, gameHeight = clientHeight * scale / ratio;
+    const width = step * Math.ceil(gameWidth / step - 1e-6), height = step * Math.ceil(gameHeight / step - 1e-6);
     const left = step * Math.floor(Math.max(0, (page.clientWidth - width) / 2) / step);
     const top = step * Math.floor(Math.max(0, (page.clientHeight - height) / 2) / step);
-    Object.assign(placement, { zoom, ratio, left: Math.round(left * ratio), top: Math.round(top * ratio) });
-    Object.assign(area.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+    Object.assign(placement, { scale, zoom, ratio, left: Math.round(left * ratio), top: Math.round(top * ratio) });
+    // The client area is the game itself; the canvas, which may reach a little past it, is black there.
+    Object.assign(area.style, { left: `${left}px`, top: `${top}px`, width: `${gameWidth}px`, height: `${gameHeight}px` });
     Object.assign(screen.style, { width: `${width}px`, height: `${height}px` });
     if (screen.width !== Math.round(width * ratio) || screen.height !== Math.round(height * ratio)) {
       screen.width = Math.round(width * ratio);
       screen.height = Math.round(height * ratio);
     }
+    if (scale !== zoom && (enlarged.width !== clientWidth * zoom || enlarged.height !== clientHeight * zoom)) {
+      enlarged.width = clientWidth * zoom;
+      enlarged.height = clientHeight * zoom;
+    }
+    placeTurnNote(top + gameHeight);
     drawScreen();
   }
 
-  // The visible panes in their stacking order on black, each game pixel a square.
+  // The visible panes in their stacking order on black, each game pixel a square of
+  // `zoom` device pixels; smoothed down to the scale where that is not whole.
   function drawScreen() {
-    const zoom = placement.zoom;
-    screenContext.imageSmoothingEnabled = false;
+    const { zoom, scale } = placement;
+    const target = scale === zoom ? screenContext : enlargedContext;
+    target.imageSmoothingEnabled = false;
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, screen.width, screen.height);
+    if (target !== screenContext) target.fillRect(0, 0, enlarged.width, enlarged.height);
     canvases.forEach((canvas, i) => {
       if (!paneVisible[i]) return;
-      screenContext.drawImage(canvas, Number(canvas.dataset.left) * zoom, Number(canvas.dataset.top) * zoom,
-                              canvas.width * zoom, canvas.height * zoom);
+      target.drawImage(canvas, Number(canvas.dataset.left) * zoom, Number(canvas.dataset.top) * zoom,
+                       canvas.width * zoom, canvas.height * zoom);
     });
+    if (target === screenContext) return;
+    // Bilinear: a device pixel inside a game pixel takes its colour exactly; one on an
+    // edge mixes the two game pixels there and nothing else.
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';
+    screenContext.drawImage(enlarged, 0, 0, clientWidth * scale, clientHeight * scale);
+  }
+
+  // On a phone held upright the game is small; turning it gives a larger one. The note
+  // sits below the game, and only while the game shows.
+  const coarsePointer = matchMedia('(pointer: coarse)');
+  function placeTurnNote(gameBottom) {
+    const page = document.documentElement;
+    const upright = coarsePointer.matches && page.clientHeight > page.clientWidth && state === 'running' &&
+                    scaleFor(page.clientHeight, page.clientWidth, window.devicePixelRatio || 1) > placement.scale;
+    turnNote.hidden = !upright;
+    turnNote.style.top = `${Math.ceil(gameBottom) + 16}px`;
   }
 
   // Where the game is, in device pixels, for scripts that test the page.
-  window.kvadrelPlacement = () => ({ zoom: placement.zoom, left: placement.left, top: placement.top });
+  window.kvadrelPlacement = () => ({ scale: placement.scale, zoom: placement.zoom, left: placement.left, top: placement.top });
   window.addEventListener('resize', placeArea);
   // A new device pixel ratio (the browser's own zoom, another screen) need not resize.
   (function watchRatio() {
@@ -114,9 +162,10 @@ var Module = (function () {
   // that only approximates its device pixel: within a hundredth it counts as on it.
   // The black right of and below the game lies outside it, as it would on a desktop.
   function clientPoint(clientX, clientY) {
+    // The game pixel under the device pixel's centre: through the same scale as the drawing.
     const toGame = (cssValue, offset) => {
       const device = Math.floor(cssValue * placement.ratio + 0.01);
-      return Math.floor((device - offset) / placement.zoom);
+      return Math.floor((device - offset + 0.5) / placement.scale);
     };
     return { x: toGame(clientX, placement.left), y: toGame(clientY, placement.top) };
   }
@@ -364,7 +413,11 @@ var Module = (function () {
     messageBox(text, caption) {
       return messageBox(text, caption, false);
     },
+    // At start a file that did not come from the server is the reason the game could
+    // not read it: the box says that, not the file system's "No such file".
     errorBox(text) {
+      if (state === 'loading' && files.missing.length > 0)
+        text = `Kvadrel cannot start: ${files.missing.join('; ')}.`;
       return messageBox(text, 'Kvadrel', true);
     },
     openDialog,
@@ -399,6 +452,8 @@ var Module = (function () {
     gameStarted() {
       area.hidden = false;
       setState('running', '');
+      placeArea();
+      keepForOffline();
     },
     gameEnded(startFailed) {
       area.hidden = true;
@@ -483,6 +538,23 @@ var Module = (function () {
     script.onerror = () => failed('its program\'s script, kvadrel.js, could not be loaded from the web server; ' +
                                   'it belongs in the same folder as this page');
     document.body.append(script);
+  }
+
+  // The service worker (sw.js) keeps this build of the site for visits without the
+  // network. It is registered once the game runs, so that its downloads wait for the
+  // game's own; a new build it finds waits for word that this page has all its files.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const tellStarted = worker => worker && worker.postMessage('started');
+    const whenInstalled = worker => worker && worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed') tellStarted(worker);
+    });
+    navigator.serviceWorker.register('sw.js').then(registration => {
+      tellStarted(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+      if (navigator.onLine) registration.update().catch(() => {});
+    }).catch(error => console.warn('Kvadrel: the page will not play offline:', error));
   }
 
   function crashed(error) {

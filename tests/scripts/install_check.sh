@@ -244,6 +244,17 @@ check_converter() {
     [ ! -e "$WORK/junk.png" ] || fail "a PNG was written for a file that is no bitmap"
     "$converter" "$source/bmp/タイトル.bmp" "$WORK/no such folder/x.png" 2>/dev/null
     [ $? -eq 1 ] || fail "an unwritable output did not end with status 1"
+
+    # SCALE: each pixel a whole square (the web page's app icons).
+    "$converter" "$source/share/icons/kvadrel-32.bmp" "$WORK/icon-192.png" 6 || fail "the converter failed at scale 6"
+    png_is "$WORK/icon-192.png" 192 192
+    convert "$source/share/icons/kvadrel-32.bmp" -filter point -resize 600% "$WORK/icon-192.bmp"
+    same_pixels "$WORK/icon-192.png" "$WORK/icon-192.bmp" || fail "the scaled PNG is not the icon's pixels as squares"
+    for scale in 0 17 x 2x ""; do
+        "$converter" "$source/share/icons/kvadrel-32.bmp" "$WORK/bad.png" "$scale" 2>/dev/null
+        [ $? -eq 2 ] || fail "scale \"$scale\" did not end with status 2"
+        [ ! -e "$WORK/bad.png" ] || fail "a PNG was written for scale \"$scale\""
+    done
     echo "converter: passed"
 }
 

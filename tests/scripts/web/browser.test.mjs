@@ -7,10 +7,12 @@
 // KVADREL_WEB_OUT   where pictures of a failed comparison go
 // KVADREL_SOURCE    the repository, for the icons the page should show
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
-import { at, Events, GamePage, launchBrowser, readStages, runReplay, scratchDir, startServer } from './harness.mjs';
+import { at, Events, GamePage, launchBrowser, readStages, runReplay, scratchDir, startServer, zoomPicture } from './harness.mjs';
+import { comparePictures, decodeBmp24, decodePng } from './images.mjs';
 
 const site = process.env.KVADREL_WEB_SITE;
 const kvadrel = process.env.KVADREL_BINARY;
@@ -174,11 +176,12 @@ test('the editor, its message box, saving and opening stage files, quitting', { 
       replay.remove();
     }
 
-    // The same boxes as the replay's, the refused file named by the page's own path.
+    // The same boxes as the replay's, the refused file named as the player picked it.
     assert.equal(game.boxes.length, 2, JSON.stringify(game.boxes));
     assert.deepEqual(game.boxes[0], replay.boxes[0]);
     assert.equal(game.boxes[1].error, true);
-    assert.equal(game.boxes[1].text, replay.boxes[1].text.replace(notABitmap, '/opened/notes.bmp'));
+    assert.ok(replay.boxes[1].text.includes(`"${notABitmap}"`), replay.boxes[1].text);
+    assert.equal(game.boxes[1].text, replay.boxes[1].text.replace(notABitmap, 'notes.bmp'));
 
     // One download, under the name typed, holding what the replay saved.
     for (let tries = 0; game.downloads.length === 0 && tries < 100; ++tries) await game.page.waitForTimeout(20);
@@ -197,16 +200,18 @@ test('the editor, its message box, saving and opening stage files, quitting', { 
   }
 });
 
-test('a missing art file: the error box names it and the game does not start', { timeout: 120000 }, async () => {
+test('a missing art file: the error box says the server lacks it and the game does not start', { timeout: 120000 }, async () => {
   const game = new GamePage(browser, server.url + 'no-title-art/', join(outDir, 'missing-art'));
   assert.equal(await game.open(), 'failed');
   const replay = runReplay(kvadrel, join(www, 'no-title-art'), new Events(), { status: 1 });
   replay.remove();
+  // The first and only box gives the reason, not the file system's words for it.
   assert.equal(game.boxes.length, 1);
   assert.equal(game.boxes[0].error, true);
-  assert.match(game.boxes[0].text, /bmp\/タイトル\.bmp/);
-  // The replay says it on standard error alone, as the reason for its status 1.
-  assert.equal(replay.stderr, `kvadrel: ${game.boxes[0].text}\n`);
+  assert.match(game.boxes[0].text, /^Kvadrel cannot start: the game's file bmp\/タイトル\.bmp is not on the web server \(HTTP 404/);
+  assert.doesNotMatch(game.boxes[0].text, /No such file/);
+  // The replay of the same folder ends with status 1 and its reason on standard error.
+  assert.match(replay.stderr, /^kvadrel: .*bmp\/タイトル\.bmp/);
   assert.equal(await game.page.isVisible('#client-area'), false);
   // The page says which file the server lacks, in words.
   const note = await game.page.textContent('#note');
@@ -307,20 +312,25 @@ test('zoomed pages at device pixel ratios 1 to 3: the replay\'s pictures scaled,
   const events = edgeSession();
   const replay = runReplay(kvadrel, site, events);
   try {
-    for (const { width, height, ratio, zoom } of [
+    for (const { width, height, ratio, zoom, scale } of [
       { width: 799, height: 490, ratio: 1, zoom: 1 },
       { width: 1280, height: 800, ratio: 1, zoom: 2 },
       { width: 1024, height: 640, ratio: 1.25, zoom: 2 },
-      { width: 799, height: 490, ratio: 1.5, zoom: 1 },
+      { width: 620, height: 380, ratio: 1.5, zoom: 1 },
       { width: 960, height: 600, ratio: 1.5, zoom: 2 },
       { width: 799, height: 490, ratio: 2, zoom: 2 },
       { width: 1000, height: 600, ratio: 2, zoom: 3 },
       { width: 700, height: 420, ratio: 3, zoom: 3 },
+      // Where a whole number leaves most of the page empty: a fractional scale.
+      { width: 799, height: 490, ratio: 1.5, scale: 1197 / 639 },
+      { width: 1100, height: 640, ratio: 1, scale: 640 / 390 },
+      { width: 390, height: 844, ratio: 3, scale: 1170 / 639 },
+      { width: 600, height: 300, ratio: 1.25, scale: 375 / 390 },
     ]) {
       const name = `${width}x${height}@${ratio}`;
       const game = new GamePage(browser, server.url + 'game/', join(outDir, `zoom-${name}`),
                                 { viewport: { width, height }, ratio });
-      assert.equal(game.zoom, zoom, name);
+      assert.ok(Math.abs(game.scale - (zoom ?? scale)) < 1e-9, `${name}: scale ${game.scale}`);
       assert.equal(await game.open(), 'running', name);
       // The screen canvas has a pixel for each device pixel it covers.
       const screen = await game.page.evaluate(() => {
@@ -337,7 +347,7 @@ test('zoomed pages at device pixel ratios 1 to 3: the replay\'s pictures scaled,
   }
 });
 
-test('stage 1 played to its clear by touch alone on a phone; long press, double tap; the page keeps still', { timeout: 300000 }, async () => {
+test('stage 1 played to its clear by touch alone on a phone held sideways; long press, double tap; the page keeps still', { timeout: 300000 }, async () => {
   const first = stages[0];
   assert.ok(first.hints.length === first.total && first.total > 0, 'stage 1 needs a complete recorded solution');
   const [k, gx, gy] = first.hints[0];
@@ -351,9 +361,11 @@ test('stage 1 played to its clear by touch alone on a phone; long press, double 
 
   const replay = runReplay(kvadrel, site, events);
   const game = new GamePage(browser, server.url + 'game/', join(outDir, 'touch'),
-                            { viewport: { width: 390, height: 844 }, ratio: 3, touch: true });
+                            { viewport: { width: 844, height: 390 }, ratio: 3, touch: true });
   try {
     assert.equal(await game.open(), 'running');
+    assert.equal(game.placement.scale, 3, 'whole-number crisp');
+    assert.equal(await game.page.isVisible('#turn-note'), false);
     // What the browser would do with the touches itself (scroll, zoom, make up mouse
     // events) is prevented: every touch event on the game reaches the page prevented.
     await game.page.evaluate(() => {
@@ -424,4 +436,169 @@ test('the page at one device pixel per game pixel: a 639 x 390 client area, no c
   await game.perform('press right 500 300');
   assert.deepEqual(await game.page.evaluate(() => window.contextMenus), [true, true]);
   await game.close();
+});
+
+test('a phone held upright: the game fills its width, sharp, stage 1 cleared by taps at the cells\' centres; a note to turn it', { timeout: 300000 }, async () => {
+  const first = stages[0];
+  const events = new Events().check('start');
+  first.hints.forEach(([piece, x, y], i) => events.place(piece, x, y).check(`piece ${i + 1} of stage 1`));
+  const replay = runReplay(kvadrel, site, events);
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'upright'),
+                            { viewport: { width: 390, height: 844 }, ratio: 3, touch: true });
+  try {
+    assert.equal(await game.open(), 'running');
+    // 639 game pixels on 390 CSS pixels: no whole number of device pixels fits more than
+    // one, which would leave 70% of the page empty.
+    assert.ok(!game.crisp && game.box.width >= 351, `the game is ${game.box.width} CSS pixels wide`);
+    const note = async () => game.page.evaluate(() => {
+      const element = document.getElementById('turn-note');
+      const box = element.getBoundingClientRect();
+      return { shown: element.checkVisibility(), text: element.textContent, top: box.top, bottom: box.bottom };
+    });
+    const upright = await note();
+    assert.equal(upright.shown, true);
+    assert.match(upright.text, /^turn your phone for a larger game$/i);
+    assert.ok(upright.top >= game.box.y + game.box.height && upright.bottom <= 844, `the note at ${upright.top}..${upright.bottom} is not below the game`);
+    // Each tap aims at a cell's centre as the page shows it; every check compares each
+    // device pixel with the replay's game pixels under it (the cells' insides exact).
+    await game.play(events, replay.shots);
+    assert.deepEqual(game.boxes, []);
+    // Turned: the whole-number zoom, crisp, and no note.
+    await game.resize({ width: 844, height: 390 });
+    assert.ok(game.crisp);
+    assert.equal((await note()).shown, false);
+    await game.compareWithShot('turned sideways', replay.shots, events.pointerEvents);
+    await game.resize({ width: 390, height: 844 });
+    assert.equal((await note()).shown, true);
+  } finally {
+    replay.remove();
+    await game.close();
+  }
+});
+
+test('the manifest parses and names icons that exist, made from the window icons', { timeout: 120000 }, async () => {
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url + 'game/');
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = await Promise.all(manifest.icons.map(async icon => {
+        const response = await fetch(new URL(icon.src, link.href));
+        return { ...icon, status: response.status, bytes: Array.from(new Uint8Array(await response.arrayBuffer())) };
+      }));
+      return { manifest, icons };
+    });
+    const { manifest, icons } = found;
+    assert.equal(manifest.name, 'Kvadrel');
+    assert.equal(manifest.short_name, 'Kvadrel');
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+    assert.deepEqual(icons.map(icon => [icon.sizes, icon.type, icon.status]),
+                     [['192x192', 'image/png', 200], ['512x512', 'image/png', 200]]);
+    // Each the window icon enlarged by a whole number, pixel for pixel.
+    for (const [icon, from] of [[icons[0], 32], [icons[1], 128]]) {
+      const picture = decodePng(Buffer.from(icon.bytes));
+      const size = Number(icon.sizes.split('x')[0]);
+      assert.deepEqual([picture.width, picture.height], [size, size]);
+      const windowIcon = decodeBmp24(readFileSync(join(source, 'share', 'icons', `kvadrel-${from}.bmp`)));
+      assert.equal(comparePictures(picture, zoomPicture(windowIcon, size / from)), null, icon.src);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+// Until `condition` (which may be async) holds on the page.
+async function until(page, what, condition, arg, timeout = 60000) {
+  for (const end = Date.now() + timeout; !(await page.evaluate(condition, arg));) {
+    assert.ok(Date.now() < end, `no ${what} within ${timeout / 1000} seconds`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The cache the service worker keeps for a site folder: its name and, per file, the bytes.
+async function cachedSite(page) {
+  return page.evaluate(async () => {
+    const scope = new URL('.', location.href);
+    const names = (await caches.keys()).filter(name => name.startsWith(`kvadrel ${scope.pathname} `));
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) {
+        const path = decodeURIComponent(new URL(request.url).pathname.substring(scope.pathname.length));
+        files[path] = Array.from(new Uint8Array(await (await cache.match(request)).arrayBuffer()));
+      }
+    }
+    return { names, files };
+  });
+}
+
+// Every file of a site folder but sw.js, by its path there.
+function siteFiles(dir) {
+  const files = {};
+  for (const entry of readdirSync(dir, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const path = relative(dir, join(entry.parentPath ?? entry.path, entry.name));
+    if (path !== 'sw.js') files[path] = readFileSync(join(dir, path));
+  }
+  return files;
+}
+
+function assertCacheHolds(cached, dir, what) {
+  const expected = siteFiles(dir);
+  assert.equal(cached.names.length, 1, `${what}: caches ${JSON.stringify(cached.names)}`);
+  assert.deepEqual(Object.keys(cached.files).sort(), Object.keys(expected).sort(), what);
+  for (const [path, bytes] of Object.entries(expected))
+    assert.ok(Buffer.from(cached.files[path]).equals(bytes), `${what}: the cached ${path} is not the site's`);
+}
+
+test('after one visit the game starts and plays offline; a new build replaces the cache whole', { timeout: 900000 }, async () => {
+  const app = join(www, 'app');
+  cpSync(site, app, { recursive: true });
+  const first = stages[0];
+  const events = new Events().check('start');
+  first.hints.forEach(([piece, x, y]) => events.place(piece, x, y));
+  events.check('stage 1 cleared');
+  const replay = runReplay(kvadrel, site, events);
+  const game = new GamePage(browser, server.url + 'app/', join(outDir, 'offline'));
+  try {
+    assert.equal(await game.open(), 'running');
+    // One visit: the service worker has kept the whole site.
+    await until(game.page, 'service worker', async () => (await navigator.serviceWorker.ready).active.state === 'activated');
+    const kept = await cachedSite(game.page);
+    assertCacheHolds(kept, app, 'after the first visit');
+
+    const context = game.page.context();
+    await context.setOffline(true);
+    assert.equal(await game.page.evaluate(() => fetch('sw.js', { cache: 'no-store' }).then(() => 'fetched', () => 'offline')), 'offline');
+    game.errors.length = 0;  // the browser's own line for that failed fetch
+    assert.equal(await game.reload(), 'running', 'no start without the network');
+    await game.play(events, replay.shots);
+    assert.deepEqual(game.boxes, []);
+
+    // A new build with one file changed; its sw.js names the new files.
+    await context.setOffline(false);
+    writeFileSync(join(app, 'page.css'), readFileSync(join(app, 'page.css'), 'utf8') + '\n:root { --build: "new"; }\n');
+    const rebuilt = spawnSync('cmake', [`-DSITE=${app}`, '-P', join(source, 'web', 'service_worker.cmake')], { encoding: 'utf8' });
+    assert.equal(rebuilt.status, 0, rebuilt.stderr);
+    // The next visit with the network finds it and, once its page runs, swaps the cache.
+    assert.equal(await game.reload(), 'running');
+    await until(game.page, 'new build in the cache', async previous => {
+      const names = (await caches.keys()).filter(name => name.startsWith('kvadrel '));
+      return names.length === 1 && !names.includes(previous);
+    }, kept.names[0]);
+    assertCacheHolds(await cachedSite(game.page), app, 'after the visit that found the new build');
+    // The visit after that is the new build, whole, even offline.
+    await context.setOffline(true);
+    assert.equal(await game.reload(), 'running');
+    assert.equal(await game.page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--build')), '"new"');
+    assertCacheHolds(await cachedSite(game.page), app, 'offline after the new build');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    replay.remove();
+    await game.close();
+  }
 });

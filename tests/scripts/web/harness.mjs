@@ -6,7 +6,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { comparePictures, decodeBmp24, decodePng, encodePng } from './images.mjs';
+import { comparePictures, compareScaled, decodeBmp24, decodePng, encodePng } from './images.mjs';
 
 export const chromiumPath = process.env.KVADREL_CHROMIUM ?? '/usr/bin/chromium';
 export const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -136,11 +136,21 @@ export function runReplay(kvadrel, site, events, { status = 0 } = {}) {
   return { shots: join(dir, 'shots'), boxes, stderr: result.stderr, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
-// The page's zoom for a viewport: the largest whole number of device pixels per game
-// pixel at which the client area fits (at least 1).
-export function expectedZoom({ width, height }, ratio) {
-  const deviceWidth = Math.round(width * ratio), deviceHeight = Math.round(height * ratio);
-  return Math.max(1, Math.min(Math.floor(deviceWidth / clientWidth), Math.floor(deviceHeight / clientHeight)));
+// The page's scale for a viewport, in device pixels per game pixel: the largest whole
+// number at which the client area fits, where that gives the game at least two thirds
+// of the page's width or height; otherwise the fraction at which it just fits. The
+// room is that of a canvas whose edges lie on whole CSS pixels that are whole device
+// pixels too (every 2 CSS pixels at 1.5, every 4 at 1.25).
+export function expectedScale({ width, height }, ratio) {
+  let step = 1;
+  while (step < 64 && Math.abs(step * ratio - Math.round(step * ratio)) >= 1e-4) ++step;
+  const roomWidth = Math.round(step * Math.floor(width / step) * ratio);
+  const roomHeight = Math.round(step * Math.floor(height / step) * ratio);
+  const zoom = Math.min(Math.floor(roomWidth / clientWidth), Math.floor(roomHeight / clientHeight));
+  if (zoom >= 1 && (3 * clientWidth * zoom >= 2 * Math.round(width * ratio) ||
+                    3 * clientHeight * zoom >= 2 * Math.round(height * ratio)))
+    return zoom;
+  return Math.min(roomWidth / clientWidth, roomHeight / clientHeight);
 }
 
 // A picture with each pixel made a zoom x zoom square.
@@ -176,7 +186,7 @@ export class GamePage {
     this.viewport = options.viewport ?? { width: 799, height: 490 };
     this.ratio = options.ratio ?? 1;
     this.touch = options.touch ?? false;
-    this.zoom = expectedZoom(this.viewport, this.ratio);
+    this.scale = expectedScale(this.viewport, this.ratio);
     this.mouseAt = [NaN, NaN];  // where the mouse is, in CSS pixels
     this.boxes = [];      // every message and error box, in order
     this.downloads = [];  // every download, in order
@@ -206,6 +216,21 @@ export class GamePage {
     return this.state;
   }
 
+  async reload() {
+    await this.page.reload();
+    this.state = await this.settleStart();
+    return this.state;
+  }
+
+  // The viewport changed (a phone turned): where the game is now.
+  async resize(viewport) {
+    this.viewport = viewport;
+    this.scale = expectedScale(viewport, this.ratio);
+    await this.page.setViewportSize(viewport);
+    await this.page.waitForFunction(scale => Math.abs(window.kvadrelPlacement().scale - scale) < 1e-9, this.scale);
+    await this.checkPlacement();
+  }
+
   // Waits for start-up to end, answering an error box on the way.
   async settleStart() {
     for (;;) {
@@ -218,23 +243,33 @@ export class GamePage {
       await this.answerDialog(await this.page.evaluate(() => document.querySelector('dialog[open]').id));
     }
     const state = await this.page.evaluate(() => document.body.dataset.state);
-    if (state === 'running') {
-      // The page says where it put the game, in device pixels: at the zoom expected,
-      // whole, about centred. The screenshots show whether it is painted there.
-      this.placement = await this.page.evaluate(() => window.kvadrelPlacement());
-      const { zoom, left, top } = this.placement;
-      assert.equal(zoom, this.zoom, `the zoom for ${JSON.stringify(this.viewport)} at ${this.ratio}`);
-      const room = [Math.round(this.viewport.width * this.ratio) - clientWidth * zoom,
-                    Math.round(this.viewport.height * this.ratio) - clientHeight * zoom];
-      [left, top].forEach((start, i) => {
-        assert.ok(start >= 0 && start <= room[i], `the game at ${left}, ${top} does not fit`);
-        assert.ok(Math.abs(start - room[i] / 2) <= 8 * this.ratio, `the game at ${left}, ${top} is not centred`);
-      });
-      const box = await this.page.locator('#client-area').boundingBox();
-      assert.ok(Math.abs(box.x * this.ratio - left) < 0.01 && Math.abs(box.y * this.ratio - top) < 0.01,
-                `the client area is at ${box.x}, ${box.y}, the page says ${left}, ${top}`);
-    }
+    if (state === 'running') await this.checkPlacement();
     return state;
+  }
+
+  // The page says where it put the game, in device pixels: at the scale expected,
+  // starting on a whole device pixel, about centred, the client area the game's size.
+  // The screenshots show whether it is painted there.
+  async checkPlacement() {
+    this.placement = await this.page.evaluate(() => window.kvadrelPlacement());
+    const { scale, left, top } = this.placement;
+    assert.ok(Math.abs(scale - this.scale) < 1e-9, `the scale for ${JSON.stringify(this.viewport)} at ${this.ratio} is ${scale}, not ${this.scale}`);
+    const room = [Math.round(this.viewport.width * this.ratio) - clientWidth * scale,
+                  Math.round(this.viewport.height * this.ratio) - clientHeight * scale];
+    [left, top].forEach((start, i) => {
+      assert.ok(Number.isInteger(start) && start >= 0 && start <= room[i] + 1e-6, `the game at ${left}, ${top} does not fit`);
+      assert.ok(Math.abs(start - room[i] / 2) <= 8 * this.ratio, `the game at ${left}, ${top} is not centred`);
+    });
+    this.box = await this.page.locator('#client-area').boundingBox();
+    const box = this.box;
+    assert.ok(Math.abs(box.x * this.ratio - left) < 0.01 && Math.abs(box.y * this.ratio - top) < 0.01,
+              `the client area is at ${box.x}, ${box.y}, the page says ${left}, ${top}`);
+    assert.ok(Math.abs(box.width * this.ratio - clientWidth * scale) < 0.1 &&
+              Math.abs(box.height * this.ratio - clientHeight * scale) < 0.1, `the client area is ${box.width} x ${box.height}`);
+  }
+
+  get crisp() {
+    return Number.isInteger(this.placement.scale);
   }
 
   // Until every event handed in has been handled; dialogs on the way are answered.
@@ -305,12 +340,20 @@ export class GamePage {
     if (this.waitEachEvent) await this.settle();
   }
 
-  // A game pixel's point on the page, in CSS pixels: the centre of its last device
-  // pixel (`last`) or of its first, so that a mapping that rounds either way shows.
+  // A game pixel's point on the page, in CSS pixels: the centre of the last device
+  // pixel (`last`) or of the first whose centre lies in it, so that a mapping that
+  // rounds either way shows.
   pagePoint([x, y], last) {
-    const { zoom, left, top } = this.placement;
-    const inside = last ? zoom - 0.5 : 0.5;
-    return [(left + x * zoom + inside) / this.ratio, (top + y * zoom + inside) / this.ratio];
+    const { scale, left, top } = this.placement;
+    const device = (start, v) => (last ? Math.ceil(start + (v + 1) * scale - 0.5) - 1 : Math.ceil(start + v * scale - 0.5));
+    return [(device(left, x) + 0.5) / this.ratio, (device(top, y) + 0.5) / this.ratio];
+  }
+
+  // A point given in game pixels, where the page shows it: from the displayed size of
+  // the client area alone, as a finger aims at what it sees.
+  displayedPoint([x, y]) {
+    const box = this.box;
+    return [box.x + x * box.width / clientWidth, box.y + y * box.height / clientHeight];
   }
 
   async touchAt(type, point) {
@@ -334,7 +377,7 @@ export class GamePage {
 
   // Touch has no pointer that stays: a move only says where the next tap goes.
   async performTouch(verb, words, x, y) {
-    const point = this.pagePoint([x, y], false);
+    const point = this.crisp ? this.pagePoint([x, y], false) : this.displayedPoint([x, y]);
     if (verb === 'move') return;
     if (verb === 'press' && words[1] === 'left') await this.tap(point);
     else if (verb === 'press' && words[1] === 'right') await this.longPress(point);
@@ -400,15 +443,19 @@ export class GamePage {
     const whole = decodePng(await this.page.screenshot());
     const width = Math.round(this.viewport.width * this.ratio), height = Math.round(this.viewport.height * this.ratio);
     assert.deepEqual([whole.width, whole.height], [width, height], 'the screenshot is not in device pixels');
-    const { zoom, left, top } = this.placement;
-    return cropPicture(whole, left, top, clientWidth * zoom, clientHeight * zoom);
+    const { scale, left, top } = this.placement;
+    return cropPicture(whole, left, top, Math.ceil(clientWidth * scale - 1e-9), Math.ceil(clientHeight * scale - 1e-9));
   }
 
+  // Whole-number zoom: the replay's shot zoomed, pixel for pixel. A fractional scale:
+  // each device pixel inside one game pixel of the shot has its colour exactly, each
+  // across an edge a mix of the game pixels there (compareScaled).
   async compareWithShot(label, shotsDir, shot) {
     const actual = await this.screenshot();
-    const expected = zoomPicture(decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`))),
-                                 this.placement.zoom);
-    const difference = comparePictures(actual, expected);
+    const picture = decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`)));
+    const { scale, zoom } = this.placement;
+    const expected = this.crisp ? zoomPicture(picture, scale) : zoomPicture(picture, zoom);
+    const difference = this.crisp ? comparePictures(actual, expected) : compareScaled(actual, picture, scale, zoom);
     if (difference) {
       mkdirSync(this.outDir, { recursive: true });
       const name = label.replace(/[^A-Za-z0-9]+/g, '-');

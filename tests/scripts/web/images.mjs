@@ -58,3 +58,52 @@ export function encodePng({ width, height, rgb }) {
   png.data = rgb;
   return PNG.sync.write(png, { colorType: 2, inputColorType: 2, inputHasAlpha: false });
 }
+
+// A game picture scaled by a fractional `scale` (device pixels per game pixel) as a
+// sharp resampling draws it: each game pixel made a square of `zoom` pixels, the whole
+// multiple just above, then smoothed down, each device pixel mixing the two pixels of
+// that enlargement nearest its centre in each direction. Those lie in one or two game
+// pixels of `picture` (outside it is black). Where they are one colour, the device
+// pixel must be exactly that colour: a blur across an edge, a column too many or a
+// picture in the wrong place fails there. Where they differ, each channel must lie
+// between theirs. null when every pixel passes; otherwise what differs.
+export function compareScaled(actual, picture, scale, zoom) {
+  const width = Math.ceil(picture.width * scale - 1e-9), height = Math.ceil(picture.height * scale - 1e-9);
+  if (actual.width !== width || actual.height !== height)
+    return `size ${actual.width} x ${actual.height}, expected ${width} x ${height}`;
+  // A centre within a 256th of an enlarged pixel's centre may take a little of the
+  // next: the browser works out where it samples with that much less precision.
+  const span = d => {
+    const at = (d + 0.5) * zoom / scale - 0.5;
+    return [Math.floor(Math.floor(at - 1 / 256) / zoom), Math.floor((Math.floor(at + 1 / 256) + 1) / zoom)];
+  };
+  const channel = (x, y, k) => (x < 0 || y < 0 || x >= picture.width || y >= picture.height
+    ? 0 : picture.rgb[(y * picture.width + x) * 3 + k]);
+  let count = 0, first = null;
+  for (let dy = 0; dy < height; ++dy) {
+    const [y0, y1] = span(dy);
+    for (let dx = 0; dx < width; ++dx) {
+      const [x0, x1] = span(dx);
+      for (let k = 0; k < 3; ++k) {
+        let low = 255, high = 0;
+        for (let y = y0; y <= y1; ++y) {
+          for (let x = x0; x <= x1; ++x) {
+            const v = channel(x, y, k);
+            low = Math.min(low, v);
+            high = Math.max(high, v);
+          }
+        }
+        const v = actual.rgb[(dy * width + dx) * 3 + k];
+        if (v < low || v > high) {
+          if (first === null) {
+            first = `device pixel (${dx}, ${dy}) channel ${k}: ${v}, expected ${low === high ? low : `${low} to ${high}`}` +
+                    ` from game pixels (${x0}..${x1}, ${y0}..${y1})`;
+          }
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count === 0 ? null : `${count} device pixels differ, the first ${first}`;
+}

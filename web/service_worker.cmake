@@ -1,0 +1,21 @@
+# Writes SITE/sw.js from web/service_worker.js: every other file of the site with its
+# SHA-256, and the build's name, a hash of them all, which names its cache.
+#   cmake -DSITE=DIR -P web/service_worker.cmake
+if(NOT SITE)
+  message(FATAL_ERROR "usage: cmake -DSITE=DIR -P service_worker.cmake")
+endif()
+file(GLOB_RECURSE paths LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM paths sw.js)
+list(SORT paths)
+set(entries "")
+set(all "")
+foreach(path IN LISTS paths)
+  file(SHA256 ${SITE}/${path} hash)
+  string(APPEND entries "\n  \"${path}\": \"${hash}\",")
+  string(APPEND all "${path} ${hash}\n")
+endforeach()
+string(REGEX REPLACE ",$" "\n" entries "${entries}")
+set(KVADREL_FILES "{${entries}}")
+string(SHA256 KVADREL_BUILD "${all}")
+string(SUBSTRING ${KVADREL_BUILD} 0 16 KVADREL_BUILD)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/service_worker.js ${SITE}/sw.js @ONLY)
