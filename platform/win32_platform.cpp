@@ -1,6 +1,7 @@
 #include "platform/win32_platform.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ int RunWin32Window(std::int32_t zoom) {
     try {
         InitGame();
     } catch (const BitmapError& e) {
+        // Said on standard error before the box, which may wait for a player who never comes.
+        std::fprintf(stderr, "kvadrel: %s\n", e.what());
         platform.ShowErrorBox(e.what());
         started = false;
     }
@@ -123,5 +126,5 @@ int RunWin32Window(std::int32_t zoom) {
     CloseWin32Window();
     FormDestroy();
     SetCurrentPlatform(nullptr);
-    return 0;
+    return started ? 0 : 1;
 }
