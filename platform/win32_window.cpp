@@ -219,6 +219,11 @@ void PresentWin32Frame(const std::uint32_t* frame, bool paced) {
         ::ReleaseDC(w.hwnd, dc);
     }
     ::GdiFlush();
+    // Wine keeps a window's drawing in a surface of its own and hands it to the X server
+    // when the program waits for messages, else only every 50 ms: a peek that finds
+    // nothing counts as waiting, so each frame of a run (the clear animation) is shown.
+    MSG none;
+    ::PeekMessageW(&none, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE);
     ::ValidateRect(w.hwnd, nullptr);  // what WM_PAINT would draw is on screen now
 }
 

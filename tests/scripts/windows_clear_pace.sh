@@ -50,6 +50,7 @@ play_and_watch() {
 start_game
 wait_game_window
 read -r linux_pictures linux_seconds < <(play_and_watch linux)
+[ -n "${linux_pictures:-}" ] || fail "the Linux window could not be watched"
 stop_xvfb
 start_xvfb
 
@@ -68,6 +69,7 @@ wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
 GAME_PID=$(cat "$WORK/game.pid")
 wait_game_window
 read -r windows_pictures windows_seconds < <(play_and_watch windows)
+[ -n "${windows_pictures:-}" ] || fail "the Windows window could not be watched"
 
 echo "clear animation: Linux $linux_pictures pictures in $linux_seconds s, Windows $windows_pictures in $windows_seconds s"
 for run in "Linux $linux_pictures" "Windows $windows_pictures"; do
