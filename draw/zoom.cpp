@@ -27,6 +27,12 @@ std::int32_t ZoomForScreen(std::int32_t usableWidth, std::int32_t usableHeight) 
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min(across, down), 1, kMaxZoom));
 }
 
+std::int32_t ZoomForDpi(std::int32_t zoom, std::int32_t fromDpi, std::int32_t toDpi) {
+    if (fromDpi <= 0 || toDpi <= 0) return zoom;
+    const std::int64_t z = (static_cast<std::int64_t>(zoom) * toDpi + fromDpi / 2) / fromDpi;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(z, 1, kMaxZoom));
+}
+
 ZoomPlacement PlaceClientArea(std::int32_t outputWidth, std::int32_t outputHeight) {
     ZoomPlacement p;
     p.scale = std::max(1, std::min(outputWidth / kClientWidth, outputHeight / kClientHeight));

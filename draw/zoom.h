@@ -16,6 +16,11 @@ constexpr std::int32_t kWindowTop = 117;
 // 1920 x 1080 and 2560 x 1440 give 2, 3840 x 2160 gives 4.
 std::int32_t ZoomForScreen(std::int32_t usableWidth, std::int32_t usableHeight);
 
+// The zoom a window shown at `zoom` on a screen of `fromDpi` takes on a screen of
+// `toDpi` (a move to another monitor): the same size to the eye, rounded to a whole
+// zoom, 1..kMaxZoom. A DPI of 0 or less is unknown: the zoom stays.
+std::int32_t ZoomForDpi(std::int32_t zoom, std::int32_t fromDpi, std::int32_t toDpi);
+
 // The client area drawn at `scale` output pixels per game pixel with its top-left
 // corner at (left, top) of the output.
 struct ZoomPlacement {

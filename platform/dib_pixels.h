@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "draw/surface.h"
-
-// A COLORREF is 0x00BBGGRR; a 32-bit DIB pixel read as one little-endian value is
-// 0x00RRGGBB (bytes blue, green, red, unused). Red and blue trade places.
-constexpr std::uint32_t DibPixel(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
+#include "platform/dib_masks.h"
 
 // The client area as the user sees it (black, the visible panes in stacking order),
-// kClientWidth x kClientHeight DIB pixels, top row first.
+// kClientWidth x kClientHeight COLORREF pixels (platform/dib_masks.h), top row first.
+// Each pixel is written once.
 void ComposeDibFrame(std::vector<std::uint32_t>& frame);

@@ -2,6 +2,7 @@
 #include "platform/win32_platform.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "draw/zoom.h"
+#include "platform/dib_masks.h"
 
 namespace {
 
@@ -25,13 +26,22 @@ constexpr int kIconResource = 1;  // windows/kvadrel.rc.in
 // animation) is seen frame by frame, about 60 a second.
 constexpr LONGLONG kFrameMicroseconds = 16667;
 
+// The header and, after it, the three masks of BI_BITFIELDS.
+struct FrameInfo {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];  // red, green, blue
+};
+
 struct Window {
     HWND hwnd = nullptr;
     Win32WindowEvents* events = nullptr;
     std::int32_t width = 0, height = 0, zoom = 1;
+    // The zoom the window was opened with and the DPI of its screen then: a move to a
+    // screen of another DPI takes the zoom from these, so a move back restores it.
+    std::int32_t openedZoom = 1, openedDpi = 0;
     bool shown = false;
     const std::uint32_t* frame = nullptr;
-    BITMAPINFO info{};
+    FrameInfo info{};
     LARGE_INTEGER lastFrame{};
     LARGE_INTEGER ticksPerSecond{};
     bool timerPeriodSet = false;
@@ -42,8 +52,31 @@ std::int32_t Unzoom(std::int32_t v) { return v >= 0 ? v / w.zoom : -((-v + w.zoo
 
 void Blit(HDC dc) {
     if (!w.frame) return;
-    ::StretchDIBits(dc, 0, 0, w.width * w.zoom, w.height * w.zoom, 0, 0, w.width, w.height, w.frame, &w.info,
-                    DIB_RGB_COLORS, SRCCOPY);
+    ::StretchDIBits(dc, 0, 0, w.width * w.zoom, w.height * w.zoom, 0, 0, w.width, w.height, w.frame,
+                    reinterpret_cast<const BITMAPINFO*>(&w.info), DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The window keeps its place; its client area becomes the game's at the zoom of the
+// new DPI. The suggested rectangle of WM_DPICHANGED is not used: it scales by the
+// DPI's ratio, not by a whole zoom.
+void Rezoom(UINT dpi) {
+    const std::int32_t zoom = ZoomForDpi(w.openedZoom, w.openedDpi, static_cast<std::int32_t>(dpi));
+    if (zoom == w.zoom || !w.hwnd) return;
+    w.zoom = zoom;
+    RECT r{0, 0, w.width * zoom, w.height * zoom};
+    ::AdjustWindowRectExForDpi(&r, kWindowStyle, FALSE, 0, dpi);
+    ::SetWindowPos(w.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where the frame did not take the new DPI's size (the system has not rescaled it yet,
+    // or never does), the client area is set right from what it came out as.
+    RECT client{}, outer{};
+    if (::GetClientRect(w.hwnd, &client) && ::GetWindowRect(w.hwnd, &outer)) {
+        const LONG dx = w.width * zoom - client.right, dy = w.height * zoom - client.bottom;
+        if (dx != 0 || dy != 0)
+            ::SetWindowPos(w.hwnd, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::InvalidateRect(w.hwnd, nullptr, FALSE);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +122,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         w.hwnd = nullptr;
         ::PostQuitMessage(0);
         return 0;
-    case WM_DPICHANGED: return 0;  // the window keeps its size in device pixels: the art is drawn for them
+    case WM_DPICHANGED: Rezoom(HIWORD(wParam)); return 0;
     default: break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -141,12 +174,17 @@ bool OpenWin32Window(std::int32_t width, std::int32_t height, std::int32_t zoom,
         std::fprintf(stderr, "kvadrel: cannot create the window (error %lu)\n", ::GetLastError());
         return false;
     }
-    w.info.bmiHeader.biSize = sizeof w.info.bmiHeader;
-    w.info.bmiHeader.biWidth = width;
-    w.info.bmiHeader.biHeight = -height;  // top row first
-    w.info.bmiHeader.biPlanes = 1;
-    w.info.bmiHeader.biBitCount = 32;
-    w.info.bmiHeader.biCompression = BI_RGB;
+    w.openedZoom = w.zoom;
+    w.openedDpi = static_cast<std::int32_t>(::GetDpiForWindow(w.hwnd));
+    w.info.header.biSize = sizeof w.info.header;
+    w.info.header.biWidth = width;
+    w.info.header.biHeight = -height;  // top row first
+    w.info.header.biPlanes = 1;
+    w.info.header.biBitCount = 32;
+    w.info.header.biCompression = BI_BITFIELDS;
+    w.info.masks[0] = kDibRedMask;
+    w.info.masks[1] = kDibGreenMask;
+    w.info.masks[2] = kDibBlueMask;
     ::QueryPerformanceFrequency(&w.ticksPerSecond);
     w.timerPeriodSet = ::timeBeginPeriod(1) == TIMERR_NOERROR;  // Sleep to the millisecond when pacing
     return true;
@@ -179,6 +217,11 @@ void PresentWin32Frame(const std::uint32_t* frame, bool paced) {
         ::ReleaseDC(w.hwnd, dc);
     }
     ::GdiFlush();
+    // Wine keeps a window's drawing in a surface of its own and hands it to the X server
+    // when the program waits for messages, else only every 50 ms: a peek that finds
+    // nothing counts as waiting, so each frame of a run (the clear animation) is shown.
+    MSG none;
+    ::PeekMessageW(&none, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE);
     ::ValidateRect(w.hwnd, nullptr);  // what WM_PAINT would draw is on screen now
 }
 

@@ -24,9 +24,9 @@ public:
 bool OpenWin32Window(std::int32_t width, std::int32_t height, std::int32_t zoom, Win32WindowEvents* events);
 void ShowWin32Window();
 bool Win32WindowShown();
-// Puts a frame of width x height 32-bit DIB pixels (0x00RRGGBB, top row first) on screen
-// now; WM_PAINT draws it again, so it must stay valid. With `paced`, waits until a
-// frame time has passed since the last frame first.
+// Puts a frame of width x height 32-bit pixels (the game's own order, platform/dib_masks.h;
+// top row first) on screen now; WM_PAINT draws it again, so it must stay valid. With
+// `paced`, waits until a frame time has passed since the last frame first.
 void PresentWin32Frame(const std::uint32_t* frame, bool paced);
 // Delivers the window's messages until it is destroyed or `stop` says so.
 void RunWin32MessageLoop(bool (*stop)());

@@ -1,5 +1,5 @@
-// The Win32 window's frame: the client area as the replay photographs it, with each
-// COLORREF (0x00BBGGRR) turned into a DIB pixel (bytes blue, green, red: 0x00RRGGBB).
+// The Win32 window's frame: the client area as the replay photographs it, in the game's
+// own pixels, which the DIB's BI_BITFIELDS masks describe to GDI.
 #include <gtest/gtest.h>
 
 #include "draw/panes.h"
@@ -7,23 +7,29 @@
 
 namespace {
 
-TEST(DibPixelsTest, RedAndBlueTradePlaces) {
+// GDI reads each channel through its mask: a COLORREF's red, green and blue bytes.
+TEST(DibPixelsTest, MasksPickTheColourRefChannels) {
     const struct {
         COLORREF colour;
-        std::uint32_t dib;
+        std::uint32_t red, green, blue;
     } cases[] = {
-        {0x000000FF, 0x00FF0000},  // red
-        {0x0000FF00, 0x0000FF00},  // green stays
-        {0x00FF0000, 0x000000FF},  // blue
-        {0x00646464, 0x00646464},  // the thumbnail grey
-        {0x00123456, 0x00563412}, {0x00000000, 0x00000000},
+        {0x000000FF, 0xFF, 0, 0},
+        {0x0000FF00, 0, 0xFF, 0},
+        {0x00FF0000, 0, 0, 0xFF},
+        {0x00123456, 0x56, 0x34, 0x12},
     };
-    for (const auto& c : cases) EXPECT_EQ(DibPixel(c.colour), c.dib) << std::hex << c.colour;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.colour & kDibRedMask, c.red) << std::hex << c.colour;
+        EXPECT_EQ((c.colour & kDibGreenMask) >> 8, c.green) << std::hex << c.colour;
+        EXPECT_EQ((c.colour & kDibBlueMask) >> 16, c.blue) << std::hex << c.colour;
+    }
+    EXPECT_EQ(kDibRedMask | kDibGreenMask | kDibBlueMask, 0x00FFFFFFu);
 }
 
-// Every pixel of the frame is the converted pixel of the composed client area, for
-// the game screen, the title screen and a screen with no pane at all.
-TEST(DibPixelsTest, FrameIsTheClientAreaConverted) {
+// Every pixel of the frame is the pixel of the composed client area, for the game
+// screen, the title screen, a screen with no pane at all, and panes moved to overlap
+// and to stick out of the client area on either side.
+TEST(DibPixelsTest, FrameIsTheClientArea) {
     CreatePanes();
     auto paint = [](Pane& pane, COLORREF base) {
         for (std::int32_t y = 0; y < pane.height; ++y)
@@ -36,13 +42,19 @@ TEST(DibPixelsTest, FrameIsTheClientAreaConverted) {
     const struct {
         const char* screen;
         bool title, main, menu;
+        std::int32_t mainLeft = 0, menuLeft = 380, menuTop = 0;
     } screens[] = {
         {"game", false, true, true},
         {"title", true, false, false},
         {"all three", true, true, true},
         {"none", false, false, false},
+        {"overlapping, clipped", true, true, true, -40, 300, 20},
+        {"clipped right and below", false, true, true, 0, 500, 100},
     };
     for (const auto& s : screens) {
+        ImageMain.left = s.mainLeft;
+        ImageBlockMenu.left = s.menuLeft;
+        ImageBlockMenu.top = s.menuTop;
         s.title ? ShowPane(ImageTitle) : HidePane(ImageTitle);
         s.main ? ShowPane(ImageMain) : HidePane(ImageMain);
         s.menu ? ShowPane(ImageBlockMenu) : HidePane(ImageBlockMenu);
@@ -54,19 +66,21 @@ TEST(DibPixelsTest, FrameIsTheClientAreaConverted) {
         int wrong = 0;
         for (std::int32_t y = 0; y < kClientHeight; ++y)
             for (std::int32_t x = 0; x < kClientWidth; ++x)
-                if (frame[static_cast<std::size_t>(y) * kClientWidth + x] != DibPixel(ReadPixel(expected, x, y)))
-                    ++wrong;
+                if (frame[static_cast<std::size_t>(y) * kClientWidth + x] != ReadPixel(expected, x, y)) ++wrong;
         EXPECT_EQ(wrong, 0) << s.screen;
     }
     // The black strip between the field and the panel on the game screen.
+    ImageMain.left = 0;
+    ImageBlockMenu.left = 380;
+    ImageBlockMenu.top = 0;
     HidePane(ImageTitle);
     ShowPane(ImageMain);
     ShowPane(ImageBlockMenu);
     std::vector<std::uint32_t> frame;
     ComposeDibFrame(frame);
     EXPECT_EQ(frame[100 * kClientWidth + 370], 0u);
-    EXPECT_EQ(frame[0], DibPixel(ReadPixel(ImageMain, 0, 0)));
-    EXPECT_EQ(frame[380], DibPixel(ReadPixel(ImageBlockMenu, 0, 0)));
+    EXPECT_EQ(frame[0], ReadPixel(ImageMain, 0, 0));
+    EXPECT_EQ(frame[380], ReadPixel(ImageBlockMenu, 0, 0));
 }
 
 }  // namespace

@@ -40,6 +40,23 @@ TEST(ZoomTest, ZoomForScreenIsTheLargestWholeNumberWhoseWindowFitsInFourFifths) 
     }
 }
 
+// A window moved to a monitor of another DPI keeps its size to the eye, in whole zooms.
+TEST(ZoomTest, ZoomForDpiKeepsTheSizeToTheEyeInWholeSteps) {
+    const struct {
+        std::int32_t zoom, fromDpi, toDpi, expected;
+    } cases[] = {
+        {1, 96, 192, 2}, {2, 192, 96, 1}, {1, 96, 96, 1},  {3, 288, 96, 1}, {1, 96, 144, 2},  // 1.5 rounds up
+        {1, 96, 120, 1},                                                                      // 1.25 rounds down
+        {2, 96, 120, 3},                                                                      // 2.5 rounds up
+        {1, 192, 96, 1},                                                                      // never below 1
+        {4, 96, 384, 8}, {4, 96, 480, 8},                                                     // capped at kMaxZoom
+        {2, 0, 192, 2},  {2, 96, 0, 2},   {2, -96, 96, 2},  // an unknown DPI: the zoom stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZoomForDpi(c.zoom, c.fromDpi, c.toDpi), c.expected)
+            << c.zoom << " at " << c.fromDpi << " to " << c.toDpi;
+}
+
 TEST(ZoomTest, TheClientAreaIsPlacedAtTheLargestScaleThatFitsCentredOnWholePixels) {
     const struct {
         std::int32_t width, height;

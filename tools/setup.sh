@@ -29,6 +29,7 @@ PACKAGES=(
   clang-format                         # the house style (a test)
   emscripten chromium                  # the web build and its browser tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64  # the Windows build, tested under Wine
+  msitools wixl                        # the Windows installer (wixl, msibuild)
 )
 
 case "${1:-}" in

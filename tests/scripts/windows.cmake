@@ -1,6 +1,8 @@
 # The Windows version (windows/): built with MinGW-w64 into its zip, then run under
 # Wine: the replay against this build's, the real window under Xvfb, the file dialogs,
-# the refusals and clean-ups of its file handling, and the unit tests built for Windows. Skipped (77) when MinGW-w64 or Wine is missing.
+# the refusals and clean-ups of its file handling, the installer, start-up without the
+# art, a change of DPI, and the unit tests built for Windows. Skipped (77) when
+# MinGW-w64 or Wine is missing.
 # The programs have no sanitizer build of their own, so a sanitizer build directory
 # does not run them again.
 if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
@@ -16,7 +18,8 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   add_test(NAME windows_window
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_window.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
                    $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp)
-  add_test(NAME windows_files COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_files.sh ${KVADREL_WINDOWS_ZIP})
-  set_tests_properties(windows_replay windows_window windows_files PROPERTIES
+# the refusals and clean-ups of its file handling, the installer, start-up without the
+# art, a change of DPI, and the unit tests built for Windows. Skipped (77) when
+# MinGW-w64 or Wine is missing.
     FIXTURES_REQUIRED windows_zip SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS windows)
 endif()

@@ -15,9 +15,10 @@ stop_wine() {
 }
 trap 'status=$?; stop_wine; (exit $status); cleanup' EXIT
 
-# start_wine: a prefix in WORK; no Mono or Gecko installers asked for.
+# start_wine: a prefix in WORK; no Mono or Gecko installers asked for, and no menu
+# entries of the installer's shortcuts written into the real home folder.
 start_wine() {
-    export WINEPREFIX="$WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
     "$WINE64" wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
     "$WINESERVER" -w
 }
