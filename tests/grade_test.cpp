@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "author/random_tiling.h"
-#include "tests/support/tiling_check.h"
+#include "author/tiling_check.h"
 #include "core/pieces.h"
 
 namespace {

@@ -20,6 +20,7 @@ PACKAGES=(
   libpng-dev                           # the icon converter (install step)
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
+  libcadical-dev                       # the SAT solver beside the stage solver's search (author tools only)
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   xfonts-base                          # the X core fonts SDL's message box draws with

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "author/solver_portfolio.h"
 #include "tools/kvadrel_stages/commands.h"
 
 namespace {
@@ -15,10 +16,10 @@ const char* const kUsage =
     "                          stages the game would open\n"
     "  pixels FILE.bmp         print the size and the pixel values the game reads\n"
     "                          from columns 0..29 of rows 0..70\n"
-    "  check FILE.bmp [--stage N]\n"
+    "  check FILE.bmp [--stage N] [--time S]\n"
     "                          check that every stage is in range, has exactly\n"
     "                          one tiling and that its hints replay\n"
-    "  solve FILE.bmp --record OUT.bmp\n"
+    "  solve FILE.bmp --record OUT.bmp [--time S]\n"
     "                          record a solution as hints for stages without any\n"
     "  grade FILE.bmp [--stage N]\n"
     "                          how hard each stage is for a person: the expected\n"
@@ -53,12 +54,23 @@ const char* const kUsage =
     "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
     "A stage must have exactly one tiling: check fails (exit status 1) on data out\n"
     "of range, hints that do not replay, no tiling, two or more tilings, or a\n"
-    "search left undecided after 20 million positions. An empty slot and a stage\n"
-    "without hints are not faults.\n"
+    "stage left undecided after S seconds (--time S, default 60; solve has the\n"
+    "same budget per stage). An empty slot and a stage without hints are not\n"
+    "faults.\n"
+    "%s"
     "\n"
     "Errors go to standard error with a non-zero exit status.\n";
 
-void PrintUsage(std::FILE* to) { std::fprintf(to, kUsage, PiecePictures().c_str()); }
+const char* const kWithSat =
+    "The solver searches; when a stage takes it more than a moment, a SAT solver\n"
+    "(CaDiCaL) works on the same stage beside it, and the first answer counts.\n";
+const char* const kSearchAlone =
+    "This build has no SAT solver: check and solve use the search alone, which\n"
+    "leaves some stages of few piece kinds undecided that other builds decide.\n";
+
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, kUsage, PiecePictures().c_str(), SatSolverAvailable() ? kWithSat : kSearchAlone);
+}
 
 struct Command {
     const char* name;
