@@ -60,9 +60,10 @@ build() {  # build DIR [cmake args...]
 
 case "${1:-}" in
 play)
-  # Only the game: no tests, no art or stage generators (FreeType), no stage tool.
+  # Only the game: no tests, no art or stage generators (FreeType), no stage tool, and
+  # so no SAT solver for it.
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=OFF \
-    -DKVADREL_AUTHOR_TOOLS=OFF -DKVADREL_INSTALL_RULES=OFF >/dev/null
+    -DKVADREL_AUTHOR_TOOLS=OFF -DKVADREL_INSTALL_RULES=OFF -DKVADREL_SAT=OFF >/dev/null
   cmake --build "$ROOT/build" -j"$JOBS" --target kvadrel
   exec "$ROOT/build/kvadrel"
   ;;

@@ -3,7 +3,8 @@
 # documentation's sessions, a session through the title menu, the editor and the file
 # items (saving into and opening from a folder with a Japanese name), and a long
 # seeded random session. The stage files the sessions save must be equal as well, and
-# kvadrel-stages.exe must pass its check of the shipped stage file.
+# kvadrel-stages.exe must pass its check of the shipped stage file, and its --help says
+# that it searches without a SAT solver.
 # Usage: windows_replay.sh ZIP KVADREL BMP_DIR DOCS_SHOTS_DIR RANDOM_EVENTS_PY
 source "$(dirname "$0")/x11_session.sh"
 source "$(dirname "$0")/windows_session.sh"
@@ -73,4 +74,9 @@ compare random "$WORK/random.events"
 # The shipped stage file passes the stage tool's check.
 win_run "$WIN_DIR" kvadrel-stages.exe check "bmp/面データ.bmp" >"$WORK/check.log" 2>&1 ||
     fail "kvadrel-stages.exe check failed on the shipped stage file: $(tail -n 5 "$WORK/check.log")"
+# It has no SAT solver, and says so.
+win_run "$WIN_DIR" kvadrel-stages.exe --help >"$WORK/help.log" 2>&1 ||
+    fail "kvadrel-stages.exe --help failed: $(tail -n 5 "$WORK/help.log")"
+grep -q "This build has no SAT solver" "$WORK/help.log" ||
+    fail "kvadrel-stages.exe --help does not say that it searches alone"
 echo "windows replay test passed"
