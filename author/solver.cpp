@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "core/pieces.h"
+#include "author/first_cell_shapes.h"
 
 namespace {
 
@@ -164,19 +164,14 @@ struct Tables {
 Tables MakeTables() {
     Tables t;
     for (int k = 0; k < kPieceCount; ++k) {
-        int x[4] = {0}, y[4] = {0};
-        for (int i = 0; i < 3; ++i) {
-            x[i + 1] = pieceOffsets[k][i].dx;
-            y[i + 1] = pieceOffsets[k][i].dy;
-        }
-        int first = 0;
-        for (int i = 1; i < 4; ++i)
-            if (y[i] < y[first] || (y[i] == y[first] && x[i] < x[first])) first = i;
+        const FirstCellShape& f = FirstCellShapes()[k];
+        const std::int32_t* x = f.dx;
+        const std::int32_t* y = f.dy;
         Shape& s = t.shapes[k];
-        for (int i = 0; i < 4; ++i) s.offset[i] = (y[i] - y[first]) * kStride + (x[i] - x[first]);
+        for (int i = 0; i < 4; ++i) s.offset[i] = y[i] * kStride + x[i];
         std::sort(s.offset, s.offset + 4);
-        s.anchorDx = -x[first];
-        s.anchorDy = -y[first];
+        s.anchorDx = f.anchorDx;
+        s.anchorDy = f.anchorDy;
         // Moving a piece by one cell flips every cell's colour or none, so the size
         // of the difference does not depend on where the piece lies.
         for (int j = 0; j < kColourings; ++j) {
@@ -332,7 +327,9 @@ struct Search {
             return 0;
         }
         ++result.nodes;
-        if (limits.seconds > 0 && result.nodes % kClockEvery == 0 && std::chrono::steady_clock::now() > deadline) {
+        if (result.nodes % kClockEvery == 0 &&
+            ((limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed)) ||
+             (limits.seconds > 0 && std::chrono::steady_clock::now() > deadline))) {
             RunOut();
             return 0;
         }

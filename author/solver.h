@@ -6,11 +6,12 @@
 // the stock cannot match the field's colour counts (chequerboard, column and row
 // stripes). Positions proved to hold no tiling are remembered, so the same remainder
 // reached by another order of placements is not searched again. It stops at the
-// requested number of tilings and keeps only those; a node or time budget ends the
-// search with the verdict Undecided.
+// requested number of tilings and keeps only those; a node or time budget, or a stop
+// flag, ends the search with the verdict Undecided.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct SolverLimits {
     std::int64_t nodes = 0;    // stop after visiting this many positions; 0: no limit
     double seconds = 0;        // stop after this much time (checked every few thousand nodes); 0: none
     std::int32_t kept = 2;     // keep at most this many tilings in `found`
+    // Another thread sets it to end the search (read with the clock), as a budget would.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct SolverResult {

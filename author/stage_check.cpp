@@ -40,7 +40,7 @@ std::string ReplayFault(std::int32_t s) {
 
 }  // namespace
 
-StageCheck CheckStage(std::int32_t s, std::int64_t nodeBudget) {
+StageCheck CheckStage(std::int32_t s, const PortfolioLimits& limits) {
     const auto& g = GameState;
     StageCheck check;
     check.pieces = g.stageTotal[s];
@@ -57,14 +57,14 @@ StageCheck CheckStage(std::int32_t s, std::int64_t nodeBudget) {
     if (check.hints > 0) check.replayFault = ReplayFault(s);
 
     const std::array<std::int32_t, kPieceCount>& stock = g.stageStock[s];
-    SolverLimits limits;
-    limits.tilings = 2;
-    limits.nodes = nodeBudget;
-    limits.kept = 0;
-    const SolverResult result = SolveTilings(free, stock, limits);
-    check.tilings = result.tilings;
-    check.nodes = result.nodes;
-    check.decided = result.verdict != SolverVerdict::Undecided;
+    PortfolioLimits counting = limits;
+    counting.tilings = 2;
+    counting.kept = 0;
+    const PortfolioResult decided = DecideTilings(free, stock, counting);
+    check.tilings = decided.result.tilings;
+    check.nodes = decided.result.nodes;
+    check.bySat = decided.decider == Decider::Sat;
+    check.decided = decided.result.verdict != SolverVerdict::Undecided;
     return check;
 }
 
@@ -85,6 +85,7 @@ std::string FormatStageCheck(std::int32_t s, const StageCheck& c) {
     else
         line += c.tilings == 0 ? ", tilings 0" : c.tilings == 1 ? ", tilings 1" : ", tilings 2+";
     line += ", nodes " + std::to_string(c.nodes);
+    if (c.bySat) line += ", decided by the SAT solver";
     if (c.Fault()) line += "  FAULT";
     return line;
 }

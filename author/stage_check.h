@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "author/solver_portfolio.h"
+
 struct StageCheck {
     bool empty = false;       // a stock of all zeros: an unused slot, not a fault
     std::int32_t pieces = 0;  // the stock total
@@ -15,8 +17,9 @@ struct StageCheck {
     std::int32_t hints = 0;    // length of the hint list
     std::string replayFault;   // empty when the hints fill the field with the stock exactly
     std::int32_t tilings = 0;  // 0, 1 or 2 (two or more)
-    std::int64_t nodes = 0;
-    bool decided = true;  // false when the solver ran out of budget
+    std::int64_t nodes = 0;    // the search's positions
+    bool bySat = false;        // the SAT half decided before the search
+    bool decided = true;       // false when the solver ran out of budget
 
     // A stage is a puzzle with one answer: no tiling, two or more, or a search that
     // could not tell are all faults, as are bad values and hints that do not replay.
@@ -25,15 +28,12 @@ struct StageCheck {
     }
 };
 
-// The solver's budget per stage, in positions: about fifteen seconds of one core, far
-// above what any stage of the shipped kinds needs (the hardest take well under a second).
-constexpr std::int64_t kCheckNodeBudget = 20000000;
-
 // Checks stage s (0..29) of the stage file that LoadStageFile has put into GameState,
-// with the solver stopped after `nodeBudget` positions (the stage is then undecided).
+// the tilings counted to two by DecideTilings with `limits` (60 seconds, the SAT half
+// joining the search when it is slow; a stage not decided within them is undecided).
 // The replay plays the stage from a fresh start in ModePlay, so it leaves the field,
 // the mode and the current stage changed.
-StageCheck CheckStage(std::int32_t s, std::int64_t nodeBudget = kCheckNodeBudget);
+StageCheck CheckStage(std::int32_t s, const PortfolioLimits& limits = {});
 
 // The check as one line of text: "stage 1: 3 pieces, ...".
 std::string FormatStageCheck(std::int32_t s, const StageCheck& check);

@@ -1,16 +1,25 @@
 // The stage solver on hard instances: each family of bench/solver_instances.h, every
-// instance counted to two tilings (or proved to have none) under a budget of positions
-// (100 million; 10 million for the family without targets).
-// Prints per family `solver_<family>_worst_seconds <s> <target>` (CPU seconds of the
-// slowest instance) and `solver_<family>_undecided <n> <target>`; the instances, their
+// instance counted to two tilings (or proved to have none). The search's families run
+// the search alone under a budget of positions (100 million) and print
+// `solver_<family>_worst_seconds <s> 1` (CPU seconds of the slowest instance) and
+// `solver_<family>_undecided <n> 0`. The few-kinds family runs as `check` decides a
+// stage, the search with the SAT solver beside it within 60 seconds, and prints
+// `solver_few_kinds_decided`, `_undecided`, `_slowest_seconds` and `_p95_seconds`
+// (wall-clock seconds), their targets set in bench/targets.py. The instances, their
 // verdicts and times go to standard error.
 //
-//   solver_families STAGES.bmp
+//   solver_families [--quick] STAGES.bmp     --quick: without the known hard stocks
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "author/solver.h"
+#include "author/solver_portfolio.h"
 #include "bench/solver_instances.h"
 #include "draw/bmp_file.h"
 
@@ -18,8 +27,6 @@ namespace {
 
 // More than a minute of one core: an instance that needs it has missed its target by far.
 constexpr std::int64_t kNodeBudget = 100000000;
-// For the family without targets: about five seconds.
-constexpr std::int64_t kInformativeBudget = 10000000;
 
 double CpuSeconds() {
     timespec t{};
@@ -62,13 +69,56 @@ void RunFamily(const SolverFamily& family, std::int64_t budget, const char* seco
     std::fflush(stdout);
 }
 
+// The family as check decides its stages; the figures' targets are in bench/targets.py.
+void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
+    std::vector<double> times;
+    std::string slowestName;
+    int decided = 0, undecided = 0;
+    for (const SolverInstance& in : family.instances) {
+        PortfolioLimits limits;
+        limits.tilings = 2;
+        limits.kept = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const PortfolioResult decision = DecideTilings(in.free, in.stock, limits);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const SolverResult& result = decision.result;
+        if (result.verdict == SolverVerdict::Undecided)
+            ++undecided;
+        else
+            ++decided;
+        if (times.empty() || seconds >= *std::max_element(times.begin(), times.end())) slowestName = in.name;
+        times.push_back(seconds);
+        std::fprintf(stderr, "bench: %s / %s: %s by %s, tilings %d, %lld search nodes, %.3f s; stock",
+                     family.name.c_str(), in.name.c_str(), VerdictName(result.verdict),
+                     decision.decider == Decider::Sat ? "SAT" : "search", result.tilings,
+                     static_cast<long long>(result.nodes), seconds);
+        for (std::int32_t n : in.stock) std::fprintf(stderr, " %d", n);
+        std::fprintf(stderr, "%s\n", decision.satRefusedModel ? " (SAT MODEL REFUSED)" : "");
+    }
+    std::sort(times.begin(), times.end());
+    const double slowest = times.empty() ? 0 : times.back();
+    // The nearest rank: the time that 95 of 100 instances stay within.
+    const double p95 =
+        times.empty() ? 0 : times[static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(times.size()))) - 1];
+    std::fprintf(stderr, "bench: %s: %zu instances, %d decided, %d undecided, slowest %s (%.3f s), p95 %.3f s\n",
+                 family.name.c_str(), family.instances.size(), decided, undecided, slowestName.c_str(), slowest, p95);
+    if (!printFigures) return;
+    std::printf("solver_%s_decided %d -\n", family.name.c_str(), decided);
+    std::printf("solver_%s_undecided %d -\n", family.name.c_str(), undecided);
+    std::printf("solver_%s_slowest_seconds %.3f -\n", family.name.c_str(), slowest);
+    std::printf("solver_%s_p95_seconds %.3f -\n", family.name.c_str(), p95);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: solver_families STAGES.bmp\n", stderr);
+    const bool quick = argc == 3 && std::strcmp(argv[1], "--quick") == 0;
+    if (argc != 2 && !quick) {
+        std::fputs("usage: solver_families [--quick] STAGES.bmp\n", stderr);
         return 2;
     }
+    if (quick) ++argv;
     Surface image;
     StageValues stages{};
     std::string error;
@@ -83,6 +133,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const SolverFamily& family : MakeSolverFamilies(stages)) RunFamily(family, kNodeBudget, "1", "0");
-    RunFamily(MakeFewKindsFamily(), kInformativeBudget, "-", "-");
+    RunPortfolioFamily(MakeFewKindsFamily(), true);
+    // The slowest stocks known, for the log only: each may take the whole minute.
+    if (!quick) RunPortfolioFamily(MakeKnownHardFamily(), false);
     return 0;
 }

@@ -164,8 +164,26 @@ std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages) {
 SolverFamily MakeFewKindsFamily() {
     std::mt19937 random(kSeed + 1);
     const FreeRows whole = Rectangle(kFieldRows);
-    SolverFamily family{"whole_few_kinds", {}};
-    // Found by a wider search of the same kind: the slowest we know, named by their stock.
+    SolverFamily family{"few_kinds", {}};
+    for (std::int32_t n = 0; n < kFewKindsCount;) {
+        std::array<std::int32_t, kPieceCount> kinds;
+        for (std::int32_t k = 0; k < kPieceCount; ++k) kinds[k] = k;
+        std::shuffle(kinds.begin(), kinds.end(), random);
+        const std::int32_t count = 4 + n % 3;
+        SolverInstance in{std::to_string(count) + " kinds " + std::to_string(n), whole, {}};
+        // One of each kind, the rest of the 39 drawn among them.
+        for (std::int32_t i = 0; i < count; ++i) in.stock[kinds[i]] = 1;
+        for (std::int32_t i = count; i < 39; ++i) ++in.stock[kinds[random() % count]];
+        if (!RegionsFitPieces(in.free) || !ColoursFitStock(in.free, in.stock)) continue;
+        family.instances.push_back(in);
+        ++n;
+    }
+    return family;
+}
+
+SolverFamily MakeKnownHardFamily() {
+    const FreeRows whole = Rectangle(kFieldRows);
+    SolverFamily family{"few_kinds_known", {}};
     const std::array<std::int32_t, kPieceCount> known[] = {
         {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 8, 8, 7},
         {0, 0, 0, 6, 5, 0, 5, 0, 0, 0, 0, 0, 0, 0, 5, 6, 0, 12, 0},
@@ -175,16 +193,5 @@ SolverFamily MakeFewKindsFamily() {
     };
     for (const auto& stock : known)
         family.instances.push_back({"known hard " + std::to_string(family.instances.size()), whole, stock});
-    for (std::int32_t n = 0; n < 24;) {
-        std::array<std::int32_t, kPieceCount> kinds;
-        for (std::int32_t k = 0; k < kPieceCount; ++k) kinds[k] = k;
-        std::shuffle(kinds.begin(), kinds.end(), random);
-        const std::int32_t count = 4 + n % 3;
-        SolverInstance in{std::to_string(count) + " kinds " + std::to_string(n), whole, {}};
-        for (std::int32_t i = 0; i < 39; ++i) ++in.stock[kinds[random() % count]];
-        if (!ColoursFitStock(whole, in.stock)) continue;
-        family.instances.push_back(in);
-        ++n;
-    }
     return family;
 }

@@ -26,10 +26,15 @@ struct SolverFamily {
 // The families above; the stage swaps come from `stages` (empty slots are skipped).
 std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages);
 
-// Whole fields with stocks of four to six kinds in random numbers that pass every
-// colouring cut, and the slowest such stocks we found: the hardest instances we know,
-// for which no target is set.
+// The few-kinds family: whole open 12 x 13 fields with 39 pieces of four to six
+// random kinds (a third each) in random numbers, kept when they pass every root check
+// of the solver (regions, colourings, row and column sums), so that only a search or
+// the SAT solver can decide them.
+constexpr std::int32_t kFewKindsCount = 48;
 SolverFamily MakeFewKindsFamily();
+
+// The slowest stocks of that kind a wider search found, named by their stock.
+SolverFamily MakeKnownHardFamily();
 
 // The thirty stages of a stage file as instances (empty slots skipped).
 std::vector<SolverInstance> StageInstances(const StageValues& stages);

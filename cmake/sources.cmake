@@ -41,8 +41,11 @@ set(KVADREL_app_BELOW menu editor stages core draw files)
 set(KVADREL_author_SOURCES
   author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
-  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp)
+  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp
+  author/tiling_check.cpp author/solver_portfolio.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw files)
+# The solver's SAT half: only builds that have CaDiCaL take it (option KVADREL_SAT).
+set(KVADREL_author_SAT_SOURCES author/sat_tiling.cpp)
 
 # The platforms sit above everything; each build takes its own.
 set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
@@ -66,7 +69,7 @@ set(KVADREL_STAGES_TOOL_SOURCES
   tools/kvadrel_stages/main.cpp tools/kvadrel_stages/dump.cpp tools/kvadrel_stages/build.cpp
   tools/kvadrel_stages/check.cpp tools/kvadrel_stages/solve.cpp tools/kvadrel_stages/pixels.cpp
   tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp
-  tools/kvadrel_stages/file_and_stage.cpp)
+  tools/kvadrel_stages/file_and_stage.cpp tools/kvadrel_stages/time_budget.cpp)
 
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).

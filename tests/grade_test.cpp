@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "author/random_tiling.h"
+#include "author/tiling_check.h"
 #include "tests/support/field_picture.h"
-#include "tests/support/tiling_check.h"
 #include "core/pieces.h"
 
 namespace {

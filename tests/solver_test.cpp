@@ -5,11 +5,16 @@
 
 #include "author/first_cell_shapes.h"
 #include "tests/support/first_cell_search.h"
+#include "author/tiling_check.h"
+#include "author/solver_portfolio.h"
 #include "tests/support/field_picture.h"
-#include "tests/support/tiling_check.h"
+#if KVADREL_SAT
+#include "author/sat_tiling.h"
+#endif
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,33 +32,35 @@ struct CountCase {
 
 const std::vector<std::string> kSquare4 = {"XXXX", "XXXX", "XXXX", "XXXX"};
 
+const std::vector<CountCase> kHandCounted = {
+    {"square, four O", kSquare4, Stock({{18, 4}}), 1},
+    {"square, four horizontal I", kSquare4, Stock({{17, 4}}), 1},
+    {"square, four vertical I", kSquare4, Stock({{16, 4}}), 1},
+    // The two I stand in columns {0,1}, {2,3} or {0,3}; the O pair fills the rest.
+    {"square, two vertical I and two O", kSquare4, Stock({{16, 2}, {18, 2}}), 3},
+    {"square, two horizontal and two vertical I", kSquare4, Stock({{16, 2}, {17, 2}}), 0},
+    {"2 x 4, J and its partner", {"XXXX", "XXXX"}, Stock({{0, 1}, {2, 1}}), 1},
+    {"2 x 4, L and its partner", {"XXXX", "XXXX"}, Stock({{4, 1}, {6, 1}}), 1},
+    {"2 x 4, two T", {"XXXX", "XXXX"}, Stock({{8, 1}, {10, 1}}), 0},
+    {"two closed squares", {"XX.XX", "XX.XX"}, Stock({{18, 2}}), 1},
+    {"regions of six and two cells", {"XXX.X", "XXX.X"}, Stock({{18, 2}}), 0},
+    {"stock too small for the cells", kSquare4, Stock({{18, 3}}), 0},
+    {"stock too large for the cells", kSquare4, Stock({{18, 5}}), 0},
+    {"whole field, 39 horizontal I", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{17, 39}}), 1},
+    {"whole field, 39 O cannot fit 13 rows", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{18, 39}}), 0},
+    {"no free cells, no pieces", {}, Stock({}), 1},
+    // The I lies along the top or the bottom, the two O beside each other.
+    {"3 x 4, horizontal I and two O", {"XXXX", "XXXX", "XXXX"}, Stock({{17, 1}, {18, 2}}), 2},
+    {"square, the four T", kSquare4, Stock({{8, 1}, {9, 1}, {10, 1}, {11, 1}}), 2},
+    {"2 x 8, two J and two L", {"XXXXXXXX", "XXXXXXXX"}, Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}}), 2},
+    {"4 x 8, seven kinds",
+     {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"},
+     Stock({{0, 1}, {1, 1}, {3, 1}, {4, 1}, {13, 1}, {14, 2}, {18, 1}}),
+     2},
+};
+
 TEST(SolverTest, CountsTilingsThatCanBeCountedByHand) {
-    const std::vector<CountCase> cases = {
-        {"square, four O", kSquare4, Stock({{18, 4}}), 1},
-        {"square, four horizontal I", kSquare4, Stock({{17, 4}}), 1},
-        {"square, four vertical I", kSquare4, Stock({{16, 4}}), 1},
-        // The two I stand in columns {0,1}, {2,3} or {0,3}; the O pair fills the rest.
-        {"square, two vertical I and two O", kSquare4, Stock({{16, 2}, {18, 2}}), 3},
-        {"square, two horizontal and two vertical I", kSquare4, Stock({{16, 2}, {17, 2}}), 0},
-        {"2 x 4, J and its partner", {"XXXX", "XXXX"}, Stock({{0, 1}, {2, 1}}), 1},
-        {"2 x 4, L and its partner", {"XXXX", "XXXX"}, Stock({{4, 1}, {6, 1}}), 1},
-        {"2 x 4, two T", {"XXXX", "XXXX"}, Stock({{8, 1}, {10, 1}}), 0},
-        {"two closed squares", {"XX.XX", "XX.XX"}, Stock({{18, 2}}), 1},
-        {"regions of six and two cells", {"XXX.X", "XXX.X"}, Stock({{18, 2}}), 0},
-        {"stock too small for the cells", kSquare4, Stock({{18, 3}}), 0},
-        {"stock too large for the cells", kSquare4, Stock({{18, 5}}), 0},
-        {"whole field, 39 horizontal I", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{17, 39}}), 1},
-        {"whole field, 39 O cannot fit 13 rows", std::vector<std::string>(13, "XXXXXXXXXXXX"), Stock({{18, 39}}), 0},
-        {"no free cells, no pieces", {}, Stock({}), 1},
-        // The I lies along the top or the bottom, the two O beside each other.
-        {"3 x 4, horizontal I and two O", {"XXXX", "XXXX", "XXXX"}, Stock({{17, 1}, {18, 2}}), 2},
-        {"square, the four T", kSquare4, Stock({{8, 1}, {9, 1}, {10, 1}, {11, 1}}), 2},
-        {"2 x 8, two J and two L", {"XXXXXXXX", "XXXXXXXX"}, Stock({{0, 1}, {2, 1}, {4, 1}, {6, 1}}), 2},
-        {"4 x 8, seven kinds",
-         {"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"},
-         Stock({{0, 1}, {1, 1}, {3, 1}, {4, 1}, {13, 1}, {14, 2}, {18, 1}}),
-         2},
-    };
+    const std::vector<CountCase>& cases = kHandCounted;
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
         const FreeRows free = Field(c.picture);
@@ -72,6 +79,112 @@ TEST(SolverTest, CountsTilingsThatCanBeCountedByHand) {
             EXPECT_EQ(static_cast<std::int32_t>(result.found[0].size()), pieces);
         }
     }
+}
+
+#if KVADREL_SAT
+// The SAT half on its own knows no root check, so the parity and region cases of the
+// table are its to prove too.
+TEST(SatTilingTest, CountsTheHandCountedFieldsToTwo) {
+    for (const CountCase& c : kHandCounted) {
+        SCOPED_TRACE(c.name);
+        const FreeRows free = Field(c.picture);
+        const SatResult sat = SatTilings(free, c.stock, SatLimits{});
+        EXPECT_FALSE(sat.modelRefused);
+        EXPECT_TRUE(sat.result.complete);
+        EXPECT_EQ(sat.result.tilings, std::min(c.tilings, 2));
+        EXPECT_EQ(sat.result.verdict, c.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
+        ASSERT_EQ(sat.result.found.size(), static_cast<std::size_t>(std::min(c.tilings, 2)));
+        for (const auto& tiling : sat.result.found) EXPECT_TRUE(TilingMatches(tiling, free, c.stock));
+        // Two tilings found are two different ones: the blocking clause works.
+        if (sat.result.found.size() == 2) {
+            const auto a = NaturalOrder(sat.result.found[0]), b = NaturalOrder(sat.result.found[1]);
+            EXPECT_FALSE(std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                                    [](const SolverPlacement& x, const SolverPlacement& y) {
+                                        return x.piece == y.piece && x.gx == y.gx && x.gy == y.gy;
+                                    }));
+        }
+    }
+}
+
+// A model that is not a tiling, as a faulty encoding would give, is never counted:
+// the answer is undecided, not found.
+TEST(SatTilingTest, RefusesAModelThatIsNotATiling) {
+    const FreeRows free = Field(kSquare4);
+    const auto stock = Stock({{18, 4}});
+    struct Tamper {
+        const char* name;
+        std::function<void(std::vector<SolverPlacement>&)> change;
+    };
+    const std::vector<Tamper> tampers = {
+        {"a piece moved one cell", [](std::vector<SolverPlacement>& t) { ++t[0].gx; }},
+        {"a piece dropped", [](std::vector<SolverPlacement>& t) { t.pop_back(); }},
+        {"a piece twice", [](std::vector<SolverPlacement>& t) { t.back() = t.front(); }},
+        {"off the field", [](std::vector<SolverPlacement>& t) { t[0].gy = 40; }},
+        // Covers every cell once, but with pieces the stock does not hold.
+        {"other kinds",
+         [](std::vector<SolverPlacement>& t) {
+             t = {{16, 2, 3}, {16, 3, 3}, {16, 4, 3}, {16, 5, 3}};
+             ASSERT_TRUE(TilingCovers(t, Field(kSquare4)));
+         }},
+    };
+    for (const Tamper& tamper : tampers) {
+        SCOPED_TRACE(tamper.name);
+        SatLimits limits;
+        limits.tamperModel = tamper.change;
+        const SatResult sat = SatTilings(free, stock, limits);
+        EXPECT_TRUE(sat.modelRefused);
+        EXPECT_EQ(sat.result.verdict, SolverVerdict::Undecided);
+        EXPECT_EQ(sat.result.tilings, 0);
+        EXPECT_TRUE(sat.result.found.empty());
+
+        // Beside a search that cannot finish, the refused model does not decide the stage.
+        PortfolioLimits portfolio;
+        portfolio.searchNodes = 1;
+        portfolio.satAfter = 0;
+        portfolio.tamperModel = tamper.change;
+        const PortfolioResult decided = DecideTilings(free, stock, portfolio);
+        EXPECT_TRUE(decided.satRefusedModel);
+        EXPECT_EQ(decided.result.verdict, SolverVerdict::Undecided);
+        EXPECT_EQ(decided.result.tilings, 0);
+    }
+    // Untouched, the same model is a tiling.
+    EXPECT_EQ(SatTilings(free, stock, SatLimits{}).result.tilings, 1);
+}
+
+// The SAT half decides what a search stopped early cannot, and says that it did.
+TEST(SolverPortfolioTest, TheSatHalfDecidesWhenTheSearchCannot) {
+    for (const CountCase& c : kHandCounted) {
+        SCOPED_TRACE(c.name);
+        PortfolioLimits limits;
+        limits.searchNodes = 1;
+        limits.satAfter = 0;
+        const FreeRows free = Field(c.picture);
+        const PortfolioResult decided = DecideTilings(free, c.stock, limits);
+        EXPECT_FALSE(decided.satRefusedModel);
+        EXPECT_EQ(decided.result.tilings, std::min(c.tilings, 2));
+        EXPECT_NE(decided.result.verdict, SolverVerdict::Undecided);
+        for (const auto& tiling : decided.result.found) EXPECT_TRUE(TilingMatches(tiling, free, c.stock));
+    }
+    // Without the SAT half the same cap leaves a stage that needs a search undecided.
+    PortfolioLimits alone;
+    alone.searchNodes = 1;
+    alone.sat = false;
+    const PortfolioResult undecided = DecideTilings(Field(kSquare4), Stock({{16, 2}, {18, 2}}), alone);
+    EXPECT_EQ(undecided.decider, Decider::Search);
+    EXPECT_EQ(undecided.result.verdict, SolverVerdict::Undecided);
+}
+#endif
+
+// The time budget ends a search that would take far longer, with the verdict Undecided.
+TEST(SolverPortfolioTest, TheTimeBudgetEndsTheSearch) {
+    PortfolioLimits limits;
+    limits.seconds = 0.2;
+    limits.sat = false;
+    // A stock of few kinds that passes every root check: minutes for the search.
+    const PortfolioResult result = DecideTilings(Field(std::vector<std::string>(13, "XXXXXXXXXXXX")),
+                                                 Stock({{2, 6}, {11, 10}, {16, 8}, {17, 8}, {18, 7}}), limits);
+    EXPECT_EQ(result.result.verdict, SolverVerdict::Undecided);
+    EXPECT_FALSE(result.result.complete);
 }
 
 TEST(SolverTest, StopsAtTheLimitAndTheNodeBudget) {

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "author/grade.h"
+#if KVADREL_SAT
+#include "author/sat_tiling.h"
+#endif
+#include "author/solver.h"
 #include "author/stage_values.h"
 #include "core/game_state.h"
 #include "draw/bmp_file.h"
 #include "draw/panes.h"
 #include "stages/stage_file.h"
+#include "tests/support/first_cell_search.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -98,7 +103,7 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
         const char* replayFault;  // the start of the replay's complaint, "" for none
         std::int32_t tilings;
         const char* tilingText = nullptr;  // what the line says about tilings, when it matters
-        std::int64_t nodeBudget = kCheckNodeBudget;
+        std::int64_t searchNodes = 0;      // a cap on the search, which then runs alone
     };
     std::vector<Case> cases;
     {
@@ -166,7 +171,7 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
         cases.push_back({"a stock that breaks the colouring", c, false, true, "", 0, ", tilings 0, nodes 1 "});
     }
     {
-        // A good stage whose search is stopped after two positions.
+        // A good stage whose search, alone, is stopped after two positions.
         StageTables c = FourOs();
         cases.push_back({"undecided within the budget", c, false, true, "", 0, ", tilings undecided (0 found", 2});
     }
@@ -177,18 +182,58 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     for (std::size_t s = 0; s < cases.size(); ++s) {
         const Case& c = cases[s];
         SCOPED_TRACE(c.name);
-        const StageCheck check = CheckStage(static_cast<std::int32_t>(s), c.nodeBudget);
+        PortfolioLimits limits;
+        limits.searchNodes = c.searchNodes;
+        limits.sat = c.searchNodes == 0;
+        const StageCheck check = CheckStage(static_cast<std::int32_t>(s), limits);
         EXPECT_EQ(!check.rangeFault.empty(), c.rangeFault) << check.rangeFault;
         EXPECT_EQ(check.cellsMatch, c.cellsMatch);
         EXPECT_EQ(check.replayFault.rfind(c.replayFault, 0), 0u) << check.replayFault;
         EXPECT_EQ(check.replayFault.empty(), std::string(c.replayFault).empty()) << check.replayFault;
         EXPECT_EQ(check.tilings, c.tilings);
+        if (c.searchNodes == 0) {
+            std::int32_t walls[kFieldRows];
+            for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = c.column[kWallRow0 + r] & kWallRowMask;
+            std::array<std::int32_t, kPieceCount> stock{};
+            for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = c.column[kStockRow0 + t];
+            EXPECT_EQ(check.tilings, SolveFirstFreeCell(FreeRowsFromWalls(walls), stock, 2).tilings);
+        }
         EXPECT_TRUE(check.Fault());
         const std::string line = FormatStageCheck(static_cast<std::int32_t>(s), check);
         EXPECT_NE(line.find("FAULT"), std::string::npos) << line;
         if (c.tilingText != nullptr) {
             EXPECT_NE(line.find(c.tilingText), std::string::npos) << line;
         }
+    }
+}
+
+// check's count on every stage the tests ship is the plain search's: the committed file,
+// checked as the tool does, and the SAT half alone on the same stages.
+TEST(CommittedStagesTest, CheckAgreesWithThePlainSearch) {
+    ResetGameState();
+    CreatePanes();
+    LoadStageFile(std::string(KVADREL_SOURCE_DIR) + "/bmp/面データ.bmp");
+    StageValues values{};
+    std::string error;
+    ASSERT_TRUE(ReadStageValues(GameState.stageImage, values, error)) << error;
+    for (std::int32_t s = 0; s < kStageCount; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s + 1));
+        std::int32_t walls[kFieldRows];
+        for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = values[s][kWallRow0 + r];
+        const FreeRows free = FreeRowsFromWalls(walls);
+        std::array<std::int32_t, kPieceCount> stock{};
+        for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = values[s][kStockRow0 + t];
+        const SolverResult plain = SolveFirstFreeCell(free, stock, 2, 50000000);
+        ASSERT_TRUE(plain.complete);
+
+        const StageCheck check = CheckStage(s);
+        EXPECT_TRUE(check.decided);
+        EXPECT_EQ(check.tilings, plain.tilings);
+#if KVADREL_SAT
+        const SatResult sat = SatTilings(free, stock, SatLimits{});
+        EXPECT_EQ(sat.result.verdict, plain.verdict);
+        EXPECT_EQ(sat.result.tilings, plain.tilings);
+#endif
     }
 }
 

@@ -20,6 +20,7 @@ PACKAGES=(
   libpng-dev                           # the icon converter (install step, the web page's app icons)
   libgtest-dev googletest              # unit tests
   libbenchmark-dev                     # benchmarks
+  libcadical-dev                       # the SAT solver beside the stage solver's search (author tools only)
   libfreetype-dev fonts-dejavu-core fonts-league-spartan  # the art generator's text
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   xfonts-base                          # the X core fonts SDL's message box draws with
@@ -60,9 +61,10 @@ build() {  # build DIR [cmake args...]
 
 case "${1:-}" in
 play)
-  # Only the game: no tests, no art or stage generators (FreeType), no stage tool.
+  # Only the game: no tests, no art or stage generators (FreeType), no stage tool, and
+  # so no SAT solver for it.
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=OFF \
-    -DKVADREL_AUTHOR_TOOLS=OFF -DKVADREL_INSTALL_RULES=OFF >/dev/null
+    -DKVADREL_AUTHOR_TOOLS=OFF -DKVADREL_INSTALL_RULES=OFF -DKVADREL_SAT=OFF >/dev/null
   cmake --build "$ROOT/build" -j"$JOBS" --target kvadrel
   exec "$ROOT/build/kvadrel"
   ;;

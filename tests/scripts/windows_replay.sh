@@ -3,7 +3,8 @@
 # documentation's sessions, a session through the title menu, the editor and the file
 # items (saving into and opening from a folder with a Japanese name), and a long
 # seeded random session. The stage files the sessions save must be equal as well, and
-# kvadrel-stages.exe must pass its check of the shipped stage file.
+# kvadrel-stages.exe must pass its check of the shipped stage file, and its --help says
+# that it searches without a SAT solver.
 # Usage: windows_replay.sh ZIP KVADREL BMP_DIR DOCS_SHOTS_DIR RANDOM_EVENTS_PY
 source "$(dirname "$0")/x11_session.sh"
 source "$(dirname "$0")/windows_session.sh"
@@ -81,4 +82,9 @@ mv "$WORK/title.bmp" "$WIN_DIR/bmp/タイトル.bmp"
 [ "$status" -eq 1 ] || fail "a start-up failure ended with status $status, expected 1"
 grep -q "^kvadrel: .*タイトル.bmp" "$WORK/start-failure.log" ||
     fail "a start-up failure gave no reason: $(head -c 1000 "$WORK/start-failure.log")"
+# It has no SAT solver, and says so.
+win_run "$WIN_DIR" kvadrel-stages.exe --help >"$WORK/help.log" 2>&1 ||
+    fail "kvadrel-stages.exe --help failed: $(tail -n 5 "$WORK/help.log")"
+grep -q "This build has no SAT solver" "$WORK/help.log" ||
+    fail "kvadrel-stages.exe --help does not say that it searches alone"
 echo "windows replay test passed"

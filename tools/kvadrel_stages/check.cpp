@@ -1,10 +1,11 @@
-// kvadrel-stages check FILE.bmp [--stage N]: one line per stage, exit status 1 when a
-// stage is out of range, has hints that do not replay, or has not exactly one tiling
-// (none, two or more, or a search left undecided).
+// kvadrel-stages check FILE.bmp [--stage N] [--time S]: one line per stage, exit status
+// 1 when a stage is out of range, has hints that do not replay, or has not exactly one
+// tiling (none, two or more, or undecided within S seconds).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "author/solver_portfolio.h"
 #include "author/stage_check.h"
 #include "core/game_state.h"
 #include "draw/bmp_file.h"
@@ -15,7 +16,10 @@
 int CommandCheck(const Args& args) {
     std::string path;
     std::int32_t only = 0;
-    if (!ParseFileAndStage(args, "usage: kvadrel-stages check FILE.bmp [--stage N]\n", path, only)) return 2;
+    Args rest = args;
+    PortfolioLimits limits;
+    if (!TakeTimeOption(rest, limits.seconds)) return 2;
+    if (!ParseFileAndStage(rest, "usage: kvadrel-stages check FILE.bmp [--stage N] [--time S]\n", path, only)) return 2;
 
     // The game without art: drawing into the empty surfaces is clipped away.
     ResetGameState();
@@ -31,7 +35,7 @@ int CommandCheck(const Args& args) {
     int faults = 0;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         if (only != 0 && s + 1 != only) continue;
-        const StageCheck check = CheckStage(s);
+        const StageCheck check = CheckStage(s, limits);
         if (check.Fault()) ++faults;
         std::printf("%s\n", FormatStageCheck(s, check).c_str());
     }

@@ -36,3 +36,7 @@ bool ReadStageText(const std::string& path, std::string& text);
 
 // The nineteen pieces as text pictures with their numbers, '@' marking the anchor.
 std::string PiecePictures();
+
+// Removes --time S from the arguments and sets `seconds`; false after printing why the
+// value is bad, which is exit status 2. Leaves `seconds` alone when there is no --time.
+bool TakeTimeOption(Args& args, double& seconds);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "author/solver_portfolio.h"
 #include "tools/kvadrel_stages/commands.h"
 
 namespace {
@@ -34,8 +35,19 @@ const char* const kCheckHelp =
     "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
     "A stage must have exactly one tiling: check fails (exit status 1) on data out\n"
     "of range, hints that do not replay, no tiling, two or more tilings, or a\n"
-    "search left undecided after 20 million positions. An empty slot and a stage\n"
-    "without hints are not faults.\n";
+    "stage left undecided after S seconds (--time S, default 60; solve has the\n"
+    "same budget per stage). An empty slot and a stage without hints are not\n"
+    "faults.\n";
+
+const char* const kWithSat =
+    "The solver searches; when a stage takes it more than a moment, a SAT solver\n"
+    "(CaDiCaL) works on the same stage beside it, and the first answer counts.\n";
+const char* const kSearchAlone =
+    "This build has no SAT solver: check and solve use the search alone, which\n"
+    "leaves some stages of few piece kinds undecided that other builds decide.\n";
+
+// What check's help ends with: whether this build has the SAT solver.
+std::string CheckHelp() { return std::string(kCheckHelp) + (SatSolverAvailable() ? kWithSat : kSearchAlone); }
 
 const Command kCommands[] = {
     {"dump", CommandDump, "FILE.bmp", "print the thirty stages as editable text\n", kStageTextHelp},
@@ -47,11 +59,12 @@ const Command kCommands[] = {
      "print the size and the pixel values the game reads\n"
      "from columns 0..29 of rows 0..70\n",
      ""},
-    {"check", CommandCheck, "FILE.bmp [--stage N]",
+    {"check", CommandCheck, "FILE.bmp [--stage N] [--time S]",
      "check that every stage is in range, has exactly\n"
      "one tiling and that its hints replay\n",
      kCheckHelp},
-    {"solve", CommandSolve, "FILE.bmp --record OUT.bmp", "record a solution as hints for stages without any\n", ""},
+    {"solve", CommandSolve, "FILE.bmp --record OUT.bmp [--time S]",
+     "record a solution as hints for stages without any\n", kCheckHelp},
     {"grade", CommandGrade, "FILE.bmp [--stage N]",
      "how hard each stage is for a person: the expected\n"
      "placements (wrong ones included), the hardest\n"
@@ -103,7 +116,7 @@ void PrintUsage(std::FILE* to) {
         "a cell, '@' the anchor cell, whose grid position a hint gives as GX GY:\n";
     text += PiecePictures();
     text += "\n";
-    text += kCheckHelp;
+    text += CheckHelp();
     text += "\nErrors go to standard error with a non-zero exit status.\n";
     std::fputs(text.c_str(), to);
 }
@@ -111,7 +124,7 @@ void PrintUsage(std::FILE* to) {
 void PrintCommandHelp(const Command& c) {
     std::string text =
         std::string("usage: kvadrel-stages ") + c.name + " " + c.synopsis + "\n\n" + Indented(c.about, 2);
-    if (*c.more != '\0') text += std::string("\n") + c.more;
+    if (*c.more != '\0') text += "\n" + (c.more == kCheckHelp ? CheckHelp() : std::string(c.more));
     if (c.run == CommandBuild || c.run == CommandDump) {
         text += "\nThe pieces 0..18; 'o' is a cell, '@' the anchor cell:\n";
         text += PiecePictures();

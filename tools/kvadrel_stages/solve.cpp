@@ -1,17 +1,23 @@
-// kvadrel-stages solve FILE.bmp --record OUT.bmp: a copy of the stage file in which
-// every stage without hints gets the solver's tiling as its hints.
+// kvadrel-stages solve FILE.bmp --record OUT.bmp [--time S]: a copy of the stage file in
+// which every stage without hints gets the solver's tiling as its hints.
 #include <cstdio>
 #include <string>
 
 #include "author/solver.h"
+#include "author/solver_portfolio.h"
 #include "author/stage_check.h"
 #include "author/stage_values.h"
 #include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
-int CommandSolve(const Args& args) {
+int CommandSolve(const Args& given) {
+    Args args = given;
+    PortfolioLimits limits;
+    limits.tilings = 1;
+    limits.kept = 1;
+    if (!TakeTimeOption(args, limits.seconds)) return 2;
     if (args.size() != 3 || args[1] != "--record") {
-        std::fputs("usage: kvadrel-stages solve FILE.bmp --record OUT.bmp\n", stderr);
+        std::fputs("usage: kvadrel-stages solve FILE.bmp --record OUT.bmp [--time S]\n", stderr);
         return 2;
     }
     Surface image;
@@ -22,8 +28,7 @@ int CommandSolve(const Args& args) {
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         StageTables stage = DecodeStageColumn(values[s]);
         if (StepCount(stage) > 0 || StockTotal(stage) == 0) continue;
-        const SolverResult result =
-            SolveStage(FreeRowsFromWalls(stage.wallRows.data()), stage.stock, 1, kCheckNodeBudget);
+        const SolverResult result = DecideTilings(FreeRowsFromWalls(stage.wallRows.data()), stage.stock, limits).result;
         if (result.tilings == 0) {
             std::fprintf(stderr, "kvadrel-stages: stage %d: %s, left without hints\n", s + 1,
                          result.verdict == SolverVerdict::None ? "no tiling uses its stock"

@@ -1,11 +1,12 @@
-// Checking a reported tiling cell by cell against the free cells.
-#include "tests/support/tiling_check.h"
+// Checking a tiling cell by cell against the free cells and piece by piece against the stock.
+#include "author/tiling_check.h"
 
 #include "core/pieces.h"
 
 bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& free) {
     FreeRows covered{};
     for (const SolverPlacement& p : tiling) {
+        if (p.piece < 0 || p.piece >= kPieceCount) return false;
         std::int32_t xs[4] = {p.gx, 0, 0, 0}, ys[4] = {p.gy, 0, 0, 0};
         for (int i = 0; i < 3; ++i) {
             xs[i + 1] = p.gx + pieceOffsets[p.piece][i].dx;
@@ -19,4 +20,12 @@ bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& fr
         }
     }
     return covered == free;
+}
+
+bool TilingMatches(const std::vector<SolverPlacement>& tiling, const FreeRows& free,
+                   const std::array<std::int32_t, kPieceCount>& stock) {
+    if (!TilingCovers(tiling, free)) return false;
+    std::array<std::int32_t, kPieceCount> used{};
+    for (const SolverPlacement& p : tiling) ++used[p.piece];
+    return used == stock;
 }
