@@ -18,8 +18,26 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   add_test(NAME windows_window
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_window.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
                    $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp)
-# the refusals and clean-ups of its file handling, the installer, start-up without the
-# art, a change of DPI, and the unit tests built for Windows. Skipped (77) when
-# MinGW-w64 or Wine is missing.
+  add_test(NAME windows_files COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_files.sh ${KVADREL_WINDOWS_ZIP})
+  add_test(NAME windows_install
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_install.sh ${KVADREL_WINDOWS_BUILD}/kvadrel-windows.msi
+                   ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel> $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp
+                   ${CMAKE_SOURCE_DIR}/windows/kvadrel.wxs)
+  add_test(NAME windows_startup
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_startup.sh ${KVADREL_WINDOWS_ZIP})
+  add_test(NAME windows_dpi
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_dpi.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
+                   ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_CURRENT_LIST_DIR}/windows_post_dpi.c)
+  set(KVADREL_WINDOWS_TESTS windows_replay windows_window windows_files windows_install windows_startup windows_dpi)
+  find_package(X11)
+  if(X11_FOUND)
+    add_executable(x11-frame-watch ${CMAKE_CURRENT_LIST_DIR}/x11_frame_watch.cpp)
+    target_link_libraries(x11-frame-watch PRIVATE X11::X11)
+    add_test(NAME windows_clear_pace
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_clear_pace.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
+                     $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp $<TARGET_FILE:x11-frame-watch>)
+    list(APPEND KVADREL_WINDOWS_TESTS windows_clear_pace)
+  endif()
+  set_tests_properties(${KVADREL_WINDOWS_TESTS} PROPERTIES
     FIXTURES_REQUIRED windows_zip SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS windows)
 endif()
