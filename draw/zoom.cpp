@@ -1,3 +1,4 @@
+// The zoom: the largest whole z the screen holds, the window's place, and pointer positions mapped back to game pixels.
 #include "draw/zoom.h"
 
 #include <algorithm>

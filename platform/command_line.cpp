@@ -1,3 +1,4 @@
+// The desktop command line: --zoom, --replay, --shots, --no-shots and --help.
 #include "platform/command_line.h"
 
 #include <charconv>

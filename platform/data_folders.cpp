@@ -1,3 +1,4 @@
+// Where an installed game looks for its art: beside the program, then the XDG data folders.
 #include "platform/data_folders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Win32 window: its class, message loop, DIB present, dialogs and message boxes.
 #include "platform/win32_window.h"
 
 #ifndef NOMINMAX

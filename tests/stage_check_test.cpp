@@ -193,10 +193,8 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
         EXPECT_EQ(check.tilings, c.tilings);
         if (c.searchNodes == 0) {
             std::int32_t walls[kFieldRows];
-            for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = c.column[kWallRow0 + r] & kWallRowMask;
-            std::array<std::int32_t, kPieceCount> stock{};
-            for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = c.column[kStockRow0 + t];
-            EXPECT_EQ(check.tilings, SolveFirstFreeCell(FreeRowsFromWalls(walls), stock, 2).tilings);
+            for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = c.column.wallRows[r] & kWallRowMask;
+            EXPECT_EQ(check.tilings, SolveFirstFreeCell(FreeRowsFromWalls(walls), c.column.stock, 2).tilings);
         }
         EXPECT_TRUE(check.Fault());
         const std::string line = FormatStageCheck(static_cast<std::int32_t>(s), check);
@@ -218,11 +216,9 @@ TEST(CommittedStagesTest, CheckAgreesWithThePlainSearch) {
     ASSERT_TRUE(ReadStageValues(GameState.stageImage, values, error)) << error;
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         SCOPED_TRACE("stage " + std::to_string(s + 1));
-        std::int32_t walls[kFieldRows];
-        for (std::int32_t r = 0; r < kFieldRows; ++r) walls[r] = values[s][kWallRow0 + r];
-        const FreeRows free = FreeRowsFromWalls(walls);
-        std::array<std::int32_t, kPieceCount> stock{};
-        for (std::int32_t t = 0; t < kPieceCount; ++t) stock[t] = values[s][kStockRow0 + t];
+        const StageTables stage = DecodeStageColumn(values[s]);
+        const FreeRows free = FreeRowsFromWalls(stage.wallRows.data());
+        const std::array<std::int32_t, kPieceCount>& stock = stage.stock;
         const SolverResult plain = SolveFirstFreeCell(free, stock, 2, 50000000);
         ASSERT_TRUE(plain.complete);
 
