@@ -131,6 +131,26 @@ if os.path.exists("/dev/full"):
         expect(f"{args[0]} onto a full standard output: status 1 with a reason",
                r.returncode == 1 and b"standard output" in r.stderr, f"status {r.returncode}: {r.stderr.decode()}")
 
+# An output that cannot be written whole (here: past a file size limit, as on a full
+# disk) leaves the old file as it was, and the status and message say why.
+import resource
+import signal
+
+
+def small_files():
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
+    resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
+
+
+with open("old.txt", "w") as f:
+    f.write("# the author's own notes\n" * 10)
+before = open("old.txt", "rb").read()
+r = subprocess.run([TOOL, "generate", "--seed", "1", "--slots", "1", "--from", SHIPPED, "limited.bmp", "old.txt"],
+                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300, preexec_fn=small_files)
+expect("generate's text output that cannot be written: status 1, the old text whole, the reason given",
+       r.returncode == 1 and open("old.txt", "rb").read() == before and b"too large" in r.stderr.lower(),
+       f"status {r.returncode}: {r.stderr.decode()}")
+
 # Input that is not a regular file, or far too large: refused before reading it.
 os.mkfifo("pipe.txt")
 os.makedirs("folder.txt")

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/game_state.h"
 #include "author/stage_text.h"
 #include "draw/bmp_file.h"
+#include "files/files.h"
 #include "tools/kvadrel_stages/commands.h"
 
 bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only) {
@@ -64,35 +64,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool ReadStageText(const std::string& path, std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec) {
-        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\": %s\n", path.c_str(), ec.message().c_str());
-        return false;
-    }
-    // Checked before opening: a named pipe would block, a device would never end.
-    if (!fs::is_regular_file(status)) {
-        std::fprintf(stderr, "kvadrel-stages: \"%s\" is not a regular file%s\n", path.c_str(),
-                     fs::is_directory(status) ? " (it is a folder)" : "");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kvadrel-stages: cannot open \"%s\": %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    text.assign(kMaxStageTextBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        std::fprintf(stderr, "kvadrel-stages: cannot read \"%s\": %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxStageTextBytes) {
+    try {
+        const std::vector<unsigned char> bytes = ReadWholeFile(path, kMaxStageTextBytes);
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    } catch (const FileTooLarge&) {
         std::fprintf(stderr, "kvadrel-stages: \"%s\" is over %zu KiB: stage text for thirty stages is far smaller\n",
                      path.c_str(), kMaxStageTextBytes / 1024);
-        return false;
+    } catch (const FileError& e) {
+        std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
     }
-    return true;
+    return false;
 }

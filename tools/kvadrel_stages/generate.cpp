@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "author/generate.h"
 #include "author/stage_text.h"
 #include "draw/bmp_file.h"
+#include "files/files.h"
 #include "tools/kvadrel_stages/commands.h"
 
 namespace {
@@ -190,10 +190,12 @@ int CommandGenerate(const Args& args) {
         return 1;
     }
     if (!textPath.empty()) {
-        std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-        out << FormatStageText(values, notes);
-        if (!out.flush()) {
-            std::fprintf(stderr, "kvadrel-stages: cannot write \"%s\"\n", textPath.c_str());
+        // Written as the game saves: a failure leaves any old text whole.
+        const std::string text = FormatStageText(values, notes);
+        try {
+            ReplaceFile(textPath, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        } catch (const FileError& e) {
+            std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
             return 1;
         }
     }
