@@ -25,6 +25,18 @@ constexpr std::int32_t kHighlightColumn = 387;
 // The stage file last opened or saved (at first the one read at start): the file
 // dialogs start in its folder, and the save dialog suggests its name.
 std::string currentStageFile;
+// The stage file read at start: the set the game loads every time.
+std::string shippedStageFile;
+
+bool IsShippedStageFile(const std::string& file) {
+    if (shippedStageFile.empty()) return false;
+    try {
+        std::error_code ec;
+        return std::filesystem::equivalent(PathFromUtf8(file), PathFromUtf8(shippedStageFile), ec);
+    } catch (const FileError&) {
+        return false;  // a name the system cannot hold is no file at all, let alone that one
+    }
+}
 
 std::string Utf8(const std::filesystem::path& p) {
     const std::u8string u = p.u8string();
@@ -49,7 +61,7 @@ void StartPlay() {
 
 }  // namespace
 
-void SetCurrentStageFile(const std::string& path) { currentStageFile = path; }
+void SetCurrentStageFile(const std::string& path) { currentStageFile = shippedStageFile = path; }
 const std::string& CurrentStageFile() { return currentStageFile; }
 
 void TitleMouseMove(std::int32_t X, std::int32_t Y) {
@@ -84,7 +96,9 @@ void TitleMouseDown() {
         break;
     }
     case 4: {
-        const auto path = CurrentPlatform().RunSaveDialog(DialogStartAt(currentStageFile));
+        DialogStart start = DialogStartAt(currentStageFile);
+        if (IsShippedStageFile(currentStageFile)) start = DialogStart{"", kNewStageFileName, true};
+        const auto path = CurrentPlatform().RunSaveDialog(start);
         if (!path) return;
         SaveStageFile(*path);
         currentStageFile = *path;

@@ -8,6 +8,8 @@ void TitleMouseMove(std::int32_t X, std::int32_t Y);
 void TitleMouseDown();
 
 // The stage file last opened or saved, where the open and save dialogs start (the
-// save dialog suggesting its name); InitGame sets it to the stage file read at start.
+// save dialog suggesting its name); InitGame sets it to the stage file read at start,
+// which is also the one the game ships with: while that file is in use, the save
+// dialog suggests a new file in the player's own folder instead.
 void SetCurrentStageFile(const std::string& path);
 const std::string& CurrentStageFile();

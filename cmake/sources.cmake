@@ -53,7 +53,7 @@ set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)
 # folders: POSIX, no SDL; the Linux-only calls in the *_linux files.
 set(KVADREL_PLATFORM_DIALOG_SOURCES
   platform/dialog_runner.cpp platform/child_process_linux.cpp
-  platform/data_folders.cpp platform/executable_path_linux.cpp)
+  platform/data_folders.cpp platform/executable_path_linux.cpp platform/documents_folder.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
 # The command line (window, --replay, --help) that every desktop entry shares.

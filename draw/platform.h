@@ -17,7 +17,14 @@ inline constexpr const char* kDialogDefaultExtension = "bmp";
 struct DialogStart {
     std::string folder;    // UTF-8; empty: the dialog's own default
     std::string fileName;  // when saving: the name to suggest; empty for none
+    // Start in the player's own documents folder (their home where there is none)
+    // instead of `folder`: each front end knows where that is on its system.
+    bool playersFolder = false;
 };
+
+// The name the save dialog suggests while the stage file in use is the one the game
+// ships with, so that saving never replaces that set by a press of Return.
+inline constexpr const char* kNewStageFileName = "my-stages.bmp";
 
 class Platform {
 public:

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "draw/platform.h"
 #include "draw/zoom.h"
 #include "platform/dialog_runner.h"
+#include "platform/documents_folder.h"
 #include "window_icon_data.inc"  // kWindowIconBmp, kWindowIconSize: generated at build time
 
 // Last: the X11 headers behind it define macros such as None and Status.
@@ -304,7 +306,11 @@ void SdlPlatform::DropModalInput() {
     PresentPanes(true);
 }
 
-std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind, const DialogStart& start) {
+std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind, const DialogStart& given) {
+    DialogStart start = given;
+    if (start.playersFolder)
+        start.folder = PlayersDocumentsFolder(std::getenv("HOME"), std::getenv("XDG_DOCUMENTS_DIR"),
+                                              std::getenv("XDG_CONFIG_HOME"));
     const DialogProgramRunner run = [this](const std::vector<std::string>& argv) {
         return RunChildProcess(argv, kZenityExitCodes, [this] { PumpWhileModal(); });
     };

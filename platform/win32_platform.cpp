@@ -85,7 +85,7 @@ void Win32Platform::Present() {
 
 std::optional<std::string> Win32Platform::RunDialog(Win32DialogKind kind, const DialogStart& start) {
     // The game keeps paths with forward slashes; the dialog's start folder wants the system's.
-    std::string folder = start.folder;
+    std::string folder = start.playersFolder ? Win32DocumentsFolder() : start.folder;
     for (char& c : folder)
         if (c == '/') c = '\\';
     const char* title = kind == Win32DialogKind::Open ? kOpenDialogTitle : kSaveDialogTitle;

@@ -8,6 +8,7 @@
 // After windows.h, which they build on.
 #include <commdlg.h>
 #include <mmsystem.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -321,4 +322,10 @@ std::string Utf8FromUtf16(const std::wstring& utf16) {
         ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr,
                               nullptr);
     return out;
+}
+
+std::string Win32DocumentsFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) return "";
+    return Utf8FromUtf16(folder);
 }

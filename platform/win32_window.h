@@ -46,6 +46,8 @@ struct Win32DialogAnswer {
 };
 Win32DialogAnswer RunWin32FileDialog(Win32DialogKind kind, const std::string& title, const std::string& folder,
                                      const std::string& suggestedName);
+// The player's Documents folder (UTF-8), or "" when the system names none.
+std::string Win32DocumentsFolder();
 
 // The usable part of the primary screen (without the task bar), in device pixels: what
 // the zoom is chosen from.

@@ -200,9 +200,11 @@ TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
     title(3);  // cancelled
     EXPECT_EQ(platform.lastOpenStart.folder, bmp);
     EXPECT_EQ(platform.lastOpenStart.fileName, "");
+    // The shipped stages are in use: saving suggests a new file in the player's own
+    // folder, never the set the game loads at every start.
     title(4);
-    EXPECT_EQ(platform.lastSaveStart.folder, bmp);
-    EXPECT_EQ(platform.lastSaveStart.fileName, "面データ.bmp");
+    EXPECT_TRUE(platform.lastSaveStart.playersFolder);
+    EXPECT_EQ(platform.lastSaveStart.fileName, "my-stages.bmp");
 
     const std::string mine = tempDir + "/mine";
     std::filesystem::create_directories(mine);
@@ -212,6 +214,7 @@ TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
     title(3);
     EXPECT_EQ(platform.lastOpenStart.folder, mine);
     title(4);
+    EXPECT_FALSE(platform.lastSaveStart.playersFolder);
     EXPECT_EQ(platform.lastSaveStart.folder, mine);
     EXPECT_EQ(platform.lastSaveStart.fileName, "my stages.bmp");
 
@@ -226,8 +229,10 @@ TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
     EXPECT_EQ(platform.boxes.size(), 1u);
     title(3);
     EXPECT_EQ(platform.lastOpenStart.folder, bmp);
+    // The shipped file opened again by hand is still the shipped file.
     title(4);
-    EXPECT_EQ(platform.lastSaveStart.fileName, "面データ.bmp");
+    EXPECT_TRUE(platform.lastSaveStart.playersFolder);
+    EXPECT_EQ(platform.lastSaveStart.fileName, "my-stages.bmp");
 }
 
 }  // namespace
