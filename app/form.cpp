@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "app/title_menu.h"
-
 #include "app/art.h"
-#include "draw/bmp_file.h"
-#include "draw/panes.h"
+#include "app/title_menu.h"
+#include "core/field_pointer.h"
 #include "core/game_state.h"
 #include "core/grid.h"
-#include "core/field_pointer.h"
 #include "core/stage_start.h"
+#include "draw/bmp_file.h"
+#include "draw/panes.h"
 #include "editor/record.h"
 #include "menu/block_menu.h"
 #include "menu/title_screen.h"

@@ -11,9 +11,9 @@
 #include "app/pointer_input.h"
 #include "app/session.h"
 #include "draw/bmp_file.h"
-#include "files/files.h"
 #include "draw/headless_platform.h"
 #include "draw/panes.h"
+#include "files/files.h"
 
 const char* const kReplayEventHelp =
     "Event lines (X Y in window client pixels, 0..638 and 0..389):\n"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "draw/panes.h"
-#include "draw/platform.h"
-#include "files/files.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "draw/panes.h"
+#include "draw/platform.h"
 #include "editor/build.h"
+#include "files/files.h"
 #include "menu/block_menu.h"
 #include "stages/stage_file.h"
 

@@ -2,11 +2,9 @@
 #include "author/grade.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <optional>
-
-#include <algorithm>
-#include <bit>
 
 #include "core/pieces.h"
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "draw/panes.h"
-#include "draw/headless_platform.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "draw/bmp_file.h"
+#include "draw/headless_platform.h"
+#include "draw/panes.h"
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"
 

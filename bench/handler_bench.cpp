@@ -1,13 +1,13 @@
 // The game's own steps on a headless game (no presentation), each against memcpy of
 // the bytes it must write: the copies it makes, clipped as CopyRegion clips them.
 #include "app/form.h"
-#include "draw/panes.h"
 #include "bench/bench_support.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
 #include "core/stage_clear.h"
 #include "core/stage_start.h"
+#include "draw/panes.h"
 #include "stages/stage_file.h"
 
 namespace {

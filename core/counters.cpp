@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "draw/panes.h"
 #include "core/game_state.h"
+#include "draw/panes.h"
 
 namespace {
 

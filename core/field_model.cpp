@@ -1,12 +1,12 @@
 // The field model: occupancy rows, cell grids and stock as pieces are placed and lifted.
 #include "core/field_model.h"
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/pieces.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
 
 namespace {
 

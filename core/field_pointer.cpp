@@ -1,13 +1,13 @@
 // Pointer handling on the field pane: the ghost that follows the pointer, and presses.
 #include "core/field_pointer.h"
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/pieces.h"
 #include "core/stage_clear.h"
+#include "draw/panes.h"
 
 void EraseGhost() {
     const auto& g = GameState;

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "draw/panes.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
 
 namespace {
 

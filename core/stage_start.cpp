@@ -1,11 +1,11 @@
 // Setting the field up afresh: layout art, walls, stock and counters.
 #include "core/stage_start.h"
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
 
 std::int32_t HintCount(std::int32_t s) { return HintListLength(GameState.hintSteps[s]); }
 

@@ -1,16 +1,15 @@
 // Edit mode, building: the empty field, 40 of every piece, and finishing the shape.
 #include "editor/build.h"
 
-#include "editor/editor_panel.h"
-
-#include "draw/panes.h"
-#include "draw/platform.h"
 #include "core/counters.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/stage_start.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
+#include "draw/platform.h"
+#include "editor/editor_panel.h"
 
 void EnterEditBuild() {
     auto& g = GameState;

@@ -1,13 +1,13 @@
 // Edit mode, recording: presses on pieces record the order of the solution.
 #include "editor/record.h"
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/pieces.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Edit mode, the slot: choosing the stage to replace and writing the new one there.
 #include "editor/slot.h"
 
-#include "editor/editor_panel.h"
-
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
+#include "draw/panes.h"
+#include "editor/editor_panel.h"
 #include "stages/select_screen.h"
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"

@@ -1,6 +1,6 @@
 // Reading and replacing files on POSIX systems: regular files only, opened without
 // blocking; a save written beside its target under a lock and renamed over it.
-#include "files/files.h"
+#include "files/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <mutex>
 #include <utility>
 
-#include "files/posix_files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The block menu panel: its art, the piece zones and the dispatch of every button.
 #include "menu/block_menu.h"
 
-#include "draw/panes.h"
-#include "core/game_state.h"
 #include "core/field_pointer.h"
+#include "core/game_state.h"
 #include "core/stage_start.h"
+#include "draw/panes.h"
 #include "editor/build.h"
 #include "editor/record.h"
 #include "editor/slot.h"

@@ -1,7 +1,7 @@
 // The running program's own file on Linux, from /proc/self/exe.
-#include "platform/data_folders.h"
-
 #include <unistd.h>
+
+#include "platform/data_folders.h"
 
 std::string ExecutablePath() {
     std::string buffer(4096, '\0');

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "draw/panes.h"
 #include "core/counters.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "core/work_field.h"
+#include "draw/panes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "draw/bmp_file.h"
 #include "core/game_state.h"
+#include "draw/bmp_file.h"
 #include "stages/stage_image.h"
 #include "stages/thumbnails.h"
 

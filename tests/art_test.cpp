@@ -1,4 +1,6 @@
 // Conformance of the committed art with the regions the game copies from it.
+#include "app/art.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/art.h"
 #include "core/pieces.h"
 #include "core/stage_clear.h"
 #include "draw/bmp_file.h"

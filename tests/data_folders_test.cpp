@@ -1,9 +1,9 @@
 // Where the installed game looks for its art when the current directory has none.
+#include "platform/data_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "platform/data_folders.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The Win32 window's frame: the client area as the replay photographs it, in the game's
 // own pixels, which the DIB's BI_BITFIELDS masks describe to GDI.
+#include "platform/dib_pixels.h"
+
 #include <gtest/gtest.h>
 
 #include "draw/panes.h"
-#include "platform/dib_pixels.h"
 
 namespace {
 

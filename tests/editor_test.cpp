@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "core/stage_start.h"
+#include "draw/bmp_file.h"
 #include "stages/stage_file.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,5 +1,7 @@
 // The files layer as the stage tool uses it: any bytes in and back out, the reader's
 // limit and early stop, and errors that name the file and the system's reason.
+#include "files/files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "files/files.h"
 
 namespace fs = std::filesystem;
 

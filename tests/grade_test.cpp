@@ -9,8 +9,8 @@
 
 #include "author/random_tiling.h"
 #include "author/tiling_check.h"
-#include "tests/support/field_picture.h"
 #include "core/pieces.h"
+#include "tests/support/field_picture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
+#include "draw/bmp_file.h"
 #include "draw/panes.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/little_endian.h"

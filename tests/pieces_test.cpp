@@ -1,10 +1,10 @@
 // The piece catalogue: shapes, row masks and sprite rectangles agree.
+#include "core/pieces.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
-
-#include "core/pieces.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // kvadrel --replay: the event lines, the shots and how a replay ends.
+#include "app/replay.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 
 #include "app/art.h"
 #include "app/form.h"
-#include "app/replay.h"
 #include "draw/bmp_file.h"
 #include "tests/support/game_fixture.h"
 

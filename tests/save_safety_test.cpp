@@ -27,8 +27,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
+#include "draw/bmp_file.h"
 #include "draw/panes.h"
 #include "stages/stage_file.h"
 #include "tests/support/game_fixture.h"

@@ -1,8 +1,9 @@
 // The stage select screen: thumbnails, highlights, choosing a stage and the editor's slot.
+#include "stages/select_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "app/form.h"
-#include "stages/select_screen.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "author/first_cell_shapes.h"
-#include "tests/support/first_cell_search.h"
-#include "author/tiling_check.h"
 #include "author/solver_portfolio.h"
+#include "author/tiling_check.h"
 #include "tests/support/field_picture.h"
+#include "tests/support/first_cell_search.h"
 #if KVADREL_SAT
 #include "author/sat_tiling.h"
 #endif

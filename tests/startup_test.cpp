@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
 #include "app/session.h"
 #include "app/title_menu.h"
+#include "draw/bmp_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/lonely_fifo.h"
 

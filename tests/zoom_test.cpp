@@ -1,11 +1,12 @@
 // Whole-number zoom: the zoom a screen gets, where the picture sits in a window's real
 // pixels, and which game pixel a pointer position lands on.
+#include "draw/zoom.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "draw/panes.h"
-#include "draw/zoom.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <sstream>
 
 #include "app/art.h"
-#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "draw/panes.h"
 #include "app/pointer_input.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"
+#include "draw/bmp_file.h"
+#include "draw/panes.h"
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"
 #include "tests/support/game_fixture.h"

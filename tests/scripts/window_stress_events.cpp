@@ -13,12 +13,12 @@
 #include <random>
 #include <string>
 
-#include "draw/bmp_file.h"
 #include "app/form.h"
-#include "draw/panes.h"
-#include "draw/headless_platform.h"
 #include "app/pointer_input.h"
 #include "core/game_state.h"
+#include "draw/bmp_file.h"
+#include "draw/headless_platform.h"
+#include "draw/panes.h"
 
 namespace {
 

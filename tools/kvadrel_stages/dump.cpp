@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/bmp_file.h"
 #include "author/stage_text.h"
+#include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"
 
 int CommandDump(const Args& args) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/game_state.h"
 #include "author/stage_text.h"
+#include "core/game_state.h"
 #include "draw/bmp_file.h"
 #include "files/files.h"
 #include "tools/kvadrel_stages/commands.h"

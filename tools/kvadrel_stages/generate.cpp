@@ -1,12 +1,13 @@
 // kvadrel-stages generate: a stage file of new stages from the figure library.
 //
 //   generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp] OUT.bmp [OUT.txt]
+#include "author/generate.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "author/generate.h"
 #include "author/stage_text.h"
 #include "draw/bmp_file.h"
 #include "files/files.h"

@@ -1,10 +1,11 @@
 // kvadrel-stages grade FILE.bmp [--stage N]: how hard each stage is for a person, one
 // line per stage (docs/grade.md explains the figures).
+#include "author/grade.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "author/grade.h"
 #include "author/stage_values.h"
 #include "draw/bmp_file.h"
 #include "tools/kvadrel_stages/commands.h"

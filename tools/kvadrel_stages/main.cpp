@@ -1,8 +1,8 @@
 // kvadrel-stages: a command-line tool for people who make stages.
 #include <cerrno>
 #include <cstdio>
-#include <new>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "author/solver_portfolio.h"
