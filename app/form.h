@@ -1,4 +1,4 @@
-// TForm1: the main window's start-up, shut-down and pane event handlers.
+// The main window's start-up, shut-down and the event handlers of its three panes.
 #pragma once
 
 #include <cstdint>

@@ -90,7 +90,8 @@ struct GameStateRecord {
 
     std::int32_t titleHover = 0;
 
-    // The ten surfaces, numbered 30..39 in this order.
+    // The ten surfaces: the field's back buffer, the art sheets, the thumbnails, the
+    // stage image, the clear banner and the title picture.
     Surface workField;
     Surface layoutSheet;
     Surface blockSheet;

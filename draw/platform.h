@@ -35,7 +35,7 @@ public:
     virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
     // The application's error box: error icon, one OK button.
     virtual void ShowErrorBox(const std::string& text) = 0;
-    // OpenDialog1 / SaveDialog1, titled kOpenDialogTitle / kSaveDialogTitle and
+    // The title menu's open and save dialogs, titled kOpenDialogTitle / kSaveDialogTitle and
     // showing BMP files: a confirmed path, or nullopt for cancel.
     virtual std::optional<std::string> RunOpenDialog(const DialogStart& start) = 0;
     virtual std::optional<std::string> RunSaveDialog(const DialogStart& start) = 0;

@@ -341,8 +341,8 @@ std::string WithDefaultExtension(const std::string& path) {
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     if (nameStart == path.size()) return path;  // a folder, not a name: nothing to extend
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart) return path + ".bmp";
-    if (dot + 1 == path.size()) return path + "bmp";
+    if (dot == std::string::npos || dot <= nameStart) return path + "." + kDialogDefaultExtension;
+    if (dot + 1 == path.size()) return path + kDialogDefaultExtension;
     return path;
 }
 

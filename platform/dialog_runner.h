@@ -1,4 +1,4 @@
-// OpenDialog1 and SaveDialog1 on the Linux desktop: zenity, or kdialog where zenity
+// The title menu's open and save dialogs on the Linux desktop: zenity, or kdialog where zenity
 // is missing, run as a child process. No SDL here, so tests and the headless build
 // can use it; the window supplies a callback that keeps it drawn while a dialog is up.
 #pragma once
@@ -71,7 +71,7 @@ struct FileDialogResult {
     std::string message;  // Failed: what went wrong, for the error box
 };
 
-// One whole run of OpenDialog1 or SaveDialog1: the open dialog accepts only an existing
+// One whole run of the open or the save dialog: the open dialog accepts only an existing
 // file, the save dialog adds ".bmp" to a bare name and asks before overwriting; either
 // comes back to the user after an answer it cannot accept.
 FileDialogResult RunFileDialog(FileDialogKind kind, const DialogTools& tools, const DialogProgramRunner& run,

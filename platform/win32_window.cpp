@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "draw/platform.h"
 #include "draw/zoom.h"
 #include "platform/dib_masks.h"
 
@@ -279,7 +280,8 @@ Win32DialogAnswer RunWin32FileDialog(Win32DialogKind kind, const std::string& ti
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = wideFolder.empty() ? nullptr : wideFolder.c_str();
     ofn.lpstrTitle = wideTitle.empty() ? nullptr : wideTitle.c_str();
-    ofn.lpstrDefExt = L"bmp";
+    const std::wstring extension = Utf16FromUtf8(kDialogDefaultExtension);
+    ofn.lpstrDefExt = extension.c_str();
     // OFN_NOCHANGEDIR: the current directory stays where the game started.
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
     ofn.Flags |= kind == Win32DialogKind::Open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT;
