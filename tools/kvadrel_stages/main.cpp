@@ -112,7 +112,7 @@ void PrintUsage(std::FILE* to) {
     text += "\n";
     text += kStageTextHelp;
     text +=
-        "\nThe pieces 0..18, in the order of the stock line and as P of a hint; 'o' is\n"
+        "\nThe pieces 0..18, in the order of the stock line and as P of a hint; '*' is\n"
         "a cell, '@' the anchor cell, whose grid position a hint gives as GX GY:\n";
     text += PiecePictures();
     text += "\n";
@@ -126,7 +126,7 @@ void PrintCommandHelp(const Command& c) {
         std::string("usage: kvadrel-stages ") + c.name + " " + c.synopsis + "\n\n" + Indented(c.about, 2);
     if (*c.more != '\0') text += "\n" + (c.more == kCheckHelp ? CheckHelp() : std::string(c.more));
     if (c.run == CommandBuild || c.run == CommandDump) {
-        text += "\nThe pieces 0..18; 'o' is a cell, '@' the anchor cell:\n";
+        text += "\nThe pieces 0..18; '*' is a cell, '@' the anchor cell:\n";
         text += PiecePictures();
     }
     std::fputs(text.c_str(), stdout);

@@ -18,7 +18,7 @@ constexpr int kColumnWidth = 10;
 
 bool Filled(int piece, int x, int y) { return (pieceRows[piece][y] >> (3 - x) & 1) != 0; }
 
-// The picture's lines, cut to the piece's own rows and columns: 'o' a cell, '@' the
+// The picture's lines, cut to the piece's own rows and columns: '*' a cell, '@' the
 // anchor (box cell (1, 1)), '.' an empty place inside the box around the piece ('#'
 // would read as a wall, as it does in the stage text).
 std::vector<std::string> Picture(int piece) {
@@ -36,7 +36,7 @@ std::vector<std::string> Picture(int piece) {
         std::string line;
         for (int x = left; x <= right; ++x) {
             if (x > left) line += ' ';
-            line += !Filled(piece, x, y) ? '.' : (x == 1 && y == 1) ? '@' : 'o';
+            line += !Filled(piece, x, y) ? '.' : (x == 1 && y == 1) ? '@' : '*';
         }
         lines.push_back(line);
     }
