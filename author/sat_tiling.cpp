@@ -113,6 +113,8 @@ SatResult SatTilings(const FreeRows& rows, const std::array<std::int32_t, kPiece
     if (total * 4 != cells) return out;
 
     CaDiCaL::Solver solver;
+    // Its own messages would land in the tool's standard output among the results.
+    solver.set("quiet", 1);
     Formula formula(solver);
     // Variable v is placements[v - 1].
     std::vector<Placement> placements;
@@ -141,7 +143,10 @@ SatResult SatTilings(const FreeRows& rows, const std::array<std::int32_t, kPiece
         for (std::int32_t c = 0; c < kFieldColumns; ++c) {
             if ((free[r] >> c & 1) == 0) continue;
             const std::vector<int>& lits = over[r][c];
-            formula.Clause(lits);  // empty when nothing covers the cell: no tiling
+            // Nothing covers the cell: no tiling, said without the solver (which would
+            // report the empty clause on standard output).
+            if (lits.empty()) return out;
+            formula.Clause(lits);
             for (std::size_t i = 0; i < lits.size(); ++i)
                 for (std::size_t j = i + 1; j < lits.size(); ++j) formula.Clause({-lits[i], -lits[j]});
         }
