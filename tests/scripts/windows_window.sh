@@ -28,7 +28,8 @@ game_window() {
 }
 
 # Wine's dialogs take a Windows path typed into their file name field. On a loaded
-# machine a key can get lost while xdotool maps the Japanese letters, so the field is
+# machine a key can get lost while xdotool maps the Japanese letters (it binds a key
+# for each just while it types it), so the letters go slowly, and the field is
 # cleared and the path typed again until the dialog closes.
 answer_file_dialog() {
     local verb=${1%% *} path=${1#* } zid attempt id
@@ -36,14 +37,14 @@ answer_file_dialog() {
     local title="Open stage file"
     [ "$verb" = save ] && title="Save stage file"
     xprop -id "$zid" WM_NAME | grep -qF "\"$title\"" || fail "$verb: not the \"$title\" dialog: $(xprop -id "$zid" WM_NAME)"
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         xdotool windowfocus --sync "$zid"
         sleep 1  # a loaded machine maps the dialog before its fields take keys
         if [ "$path" = cancel ]; then
             xdotool key Escape
         else
             xdotool key Home shift+End BackSpace
-            xdotool type --delay 40 "Z:${path//\//\\}"
+            xdotool type --delay 100 "Z:${path//\//\\}"
             xdotool key Return
         fi
         wait_for 8 window_unmapped "$zid" && wait_for 10 no_other_windows && return 0
