@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "author/generate_progress.h"
 #include "author/random_tiling.h"
 #include "core/pieces.h"
 
@@ -52,7 +53,8 @@ struct Candidate {
 // (a stock heavy in a few kinds leaves fewer other tilings than an even one). Of a few
 // fillings it keeps the first that tiles the re-laid cells in one way only, which
 // removes every other tiling confined to them. False when no filling was found.
-bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, std::mt19937& random) {
+bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, std::mt19937& random,
+           std::int64_t& work) {
     FreeRows region{};
     std::vector<SolverPlacement> kept;
     std::array<std::int32_t, kPieceCount> used{};
@@ -74,6 +76,7 @@ bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, 
         std::array<std::int32_t, kPieceCount> local{};
         for (const SolverPlacement& p : fill) ++local[p.piece];
         const StageGrade inside = CountTilingsQuickly(region, local, kCountWorkBudget);
+        work += inside.work;
         if (inside.decided && inside.tilings == 1) break;
     }
     if (!filled) return false;
@@ -94,7 +97,7 @@ void MarkNeighbours(const std::vector<SolverPlacement>& tiling, std::vector<char
 // Re-lays, piece by piece, each small patch (a piece and its neighbours) that its own
 // pieces can tile in more than one way. Such patches are what makes most second tilings
 // of a big solid figure; the whole-figure count then only has far-reaching ones left.
-void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random) {
+void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random, std::int64_t& work) {
     for (std::size_t i = 0; i < tiling.size(); ++i) {
         std::vector<char> patch(tiling.size(), 0);
         patch[i] = 1;
@@ -112,29 +115,33 @@ void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std
         for (std::size_t j = 0; j < tiling.size(); ++j)
             if (patch[j]) ++local[tiling[j].piece];
         const StageGrade inside = CountTilingsQuickly(region, local, kCountWorkBudget);
+        work += inside.work;
         if (inside.decided && inside.tilings == 1) continue;
-        Relay(tiling, patch, random);
+        Relay(tiling, patch, random, work);
     }
 }
 
 // One seeded attempt: a random tiling of the figure, re-laid where a second tiling
-// differs from it until the grader finds it alone.
-bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
+// differs from it until the grader finds it alone. Adds the placements its counts and
+// grading laid to `work`.
+bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out, std::int64_t& work) {
     std::vector<SolverPlacement> tiling;
     if (!RandomTiling(figure, random, kTilerBudget, {}, tiling)) return false;
     std::vector<SolverPlacement> lastOther;
     std::int32_t stuck = 0;
     bool wide = false;  // the last other tiling moved most pieces: look at wider patches
     for (std::int32_t round = 0; round < kRelayRounds; ++round) {
-        RepairPatches(tiling, 1, random);
-        if (wide) RepairPatches(tiling, 2, random);
+        RepairPatches(tiling, 1, random, work);
+        if (wide) RepairPatches(tiling, 2, random, work);
         std::array<std::int32_t, kPieceCount> stock{};
         for (const SolverPlacement& p : tiling) ++stock[p.piece];
         const StageGrade grade = CountTilingsQuickly(figure, stock, kCountWorkBudget);
+        work += grade.work;
         if (!grade.decided || grade.tilings == 0) return false;
         if (grade.tilings == 1) {
             out.stock = stock;
             out.grade = GradeStage(figure, stock, kGenerateWorkBudget);
+            work += out.grade.work;
             return out.grade.decided && out.grade.tilings == 1;
         }
         // The other tiling nearest ours: the fewest pieces to lay afresh.
@@ -160,7 +167,7 @@ bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
         lastOther = *other;
         const std::int32_t rings = 1 + static_cast<std::int32_t>(random() % 2) + stuck;
         for (std::int32_t ring = 0; ring < rings; ++ring) MarkNeighbours(tiling, redo, random);
-        Relay(tiling, redo, random);
+        Relay(tiling, redo, random, work);
     }
     return false;
 }
@@ -181,10 +188,17 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
                     std::array<GeneratedStage, kStageCount>& report, std::string& error,
                     const GenerateProgress& progress) {
     report = {};
-    std::int32_t slots = 0;
-    for (bool f : options.fill) slots += f ? 1 : 0;
-    const std::int32_t total = slots * kAttemptsPerSlot;
-    std::int32_t done = 0;
+    // Each slot's figure, known before the first attempt so that the progress can weigh
+    // the slots by their figures.
+    std::array<const Figure*, kStageCount> figures{};
+    for (std::int32_t s = 0; s < kStageCount; ++s) figures[s] = &kFigures[s];
+    std::vector<FreeRows> toMake;
+    for (std::int32_t s = 0; s < kStageCount; ++s)
+        if (options.fill[s]) toMake.push_back(FigureCells(*figures[s]));
+    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, kCandidatesPerSlot);
+    const auto tell = [&] {
+        if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
+    };
 
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         GeneratedStage& stage = report[s];
@@ -193,7 +207,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             stage.grade = GradeColumn(DecodeStageColumn(values[s]));
             continue;
         }
-        const Figure& figure = kFigures[s];
+        const Figure& figure = *figures[s];
         const FreeRows cells = FigureCells(figure);
         const double target =
             options.firstGrade * std::pow(options.lastGrade / options.firstGrade, s / double(kStageCount - 1));
@@ -207,8 +221,10 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             std::seed_seq seeds{options.seed, static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(a)};
             std::mt19937 random(seeds);
             Candidate c;
-            const bool found = Attempt(cells, random, c);
-            if (progress) progress(++done, total);
+            std::int64_t work = 0;
+            const bool found = Attempt(cells, random, c, work);
+            meter.AttemptDone(work, found);
+            tell();
             if (!found) continue;
             ++candidates;
             const double distance = std::fabs(std::log(c.grade.Expected() / target));
@@ -218,7 +234,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
                 have = true;
             }
         }
-        done += kAttemptsPerSlot - a;
+        meter.SlotDone();
         if (!have) {
             error = "stage " + std::to_string(s + 1) + " (" + figure.name + "): no stage with one tiling in " +
                     std::to_string(kAttemptsPerSlot) + " attempts";
@@ -244,7 +260,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
         values[made[i]] = before[order[i]];
         report[made[i]] = reportBefore[order[i]];
     }
-    if (progress) progress(total, total);
+    tell();
     return true;
 }
 

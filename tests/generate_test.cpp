@@ -1,13 +1,16 @@
 // The stage generator: a seed always gives the same stages, every stage made has one
-// tiling and hints that replay, and the game opens the file through its title menu.
+// tiling and hints that replay, and the game opens the file through its title menu;
+// its progress follows the work.
 #include "author/generate.h"
 
 #include <gtest/gtest.h>
 
 #include "app/form.h"
+#include "author/generate_progress.h"
 #include "author/stage_check.h"
 #include "core/game_state.h"
 #include "draw/bmp_file.h"
+#include "tests/support/field_picture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -42,14 +45,19 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     const StageColumnValues kept = values[20];
     std::array<GeneratedStage, kStageCount> report{};
     std::string error;
-    std::int32_t calls = 0, last = -1;
+    std::int32_t calls = 0, last = -1, lastTotal = -1;
     ASSERT_TRUE(GenerateStages(FirstSlots(5), values, report, error, [&](std::int32_t done, std::int32_t total) {
         ++calls;
         EXPECT_GE(done, last);
         EXPECT_LE(done, total);
+        if (lastTotal >= 0) {
+            EXPECT_EQ(total, lastTotal);
+        }
         last = done;
+        lastTotal = total;
     })) << error;
     EXPECT_GT(calls, 8);
+    EXPECT_EQ(last, lastTotal);
     EXPECT_EQ(values[20], kept);
     EXPECT_FALSE(report[20].made);
     for (std::int32_t s = 0; s < 8; ++s) {
@@ -82,6 +90,82 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
         EXPECT_EQ(check.tilings, 1);
         EXPECT_EQ(check.hints, check.pieces);
         EXPECT_TRUE(check.replayFault.empty()) << check.replayFault;
+    }
+}
+
+// Two slots as seed 1 made them: the table took 8 attempts and 110 placements in all,
+// the picture frame 35 attempts of about 196000 placements each, 8 of which found a
+// stage. The time they took went with the placements.
+const std::vector<std::string> kTable = {"", "", "", "", "....XXXX", "....XXXX", "....X..X", "....X..X"};
+const std::vector<std::string> kFrame = {"XXXXXXXXXXXX", "XXXXXXXXXXXX", "XXXXXXXXXXXX", "XXX......XXX", "XXX......XXX",
+                                         "XXX......XXX", "XXX......XXX", "XXX......XXX", "XXX......XXX", "XXXXXXXXXXXX",
+                                         "XXXXXXXXXXXX", "XXXXXXXXXXXX", "XXXXXXXXXXXX"};
+constexpr std::int64_t kTableWork = 110, kFrameWork = 6854086;
+constexpr std::int32_t kFrameAttempts = 35;
+
+double Fraction(const GenerateProgressMeter& meter) {
+    return static_cast<double>(meter.Done()) / GenerateProgressMeter::kTotal;
+}
+
+// Counting attempts, the table's early end (8 of 60 attempts) showed half the work
+// done after a moment, then the frame's long slot crawled through the other half.
+TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
+    GenerateProgressMeter meter({Field(kTable), Field(kFrame)}, 60, 8);
+    EXPECT_EQ(meter.Done(), 0);
+    for (std::int32_t a = 0; a < 8; ++a) meter.AttemptDone(a == 0 ? 12 : 14, true);  // 110 in all
+    meter.SlotDone();
+    const double tableShare = double(kTableWork) / double(kTableWork + kFrameWork);
+    EXPECT_LT(Fraction(meter), tableShare + 0.01);
+
+    // Through the frame: never back, and near the share of its work done, even though
+    // it took four times the attempts first thought.
+    std::int64_t worked = kTableWork;
+    std::int32_t found = 0, last = meter.Done();
+    for (std::int32_t a = 1; a <= kFrameAttempts; ++a) {
+        SCOPED_TRACE(a);
+        const bool stage = a * 8 / kFrameAttempts > found;  // 8 spread over the 35
+        found += stage ? 1 : 0;
+        meter.AttemptDone(kFrameWork / kFrameAttempts, stage);
+        worked += kFrameWork / kFrameAttempts;
+        EXPECT_GE(meter.Done(), last);
+        last = meter.Done();
+        const double share = double(worked) / double(kTableWork + kFrameWork);
+        if (share >= 0.25 && share <= 0.75) {
+            EXPECT_NEAR(Fraction(meter), share, 0.25);
+        }
+        EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
+    }
+    meter.SlotDone();
+    EXPECT_EQ(meter.Done(), GenerateProgressMeter::kTotal);
+}
+
+TEST(GenerateProgressTest, AnAttemptOnABigOpenFigureIsEstimatedDearer) {
+    const FreeRows open = Field(std::vector<std::string>(13, "XXXXXXXXXXXX"));
+    EXPECT_LT(EstimatedAttemptWork(Field(kTable)) * 100, EstimatedAttemptWork(Field(kFrame)));
+    // Capped where the grader's budgets cap an attempt.
+    EXPECT_EQ(EstimatedAttemptWork(open), EstimatedAttemptWork(Field(kFrame)));
+    EXPECT_GT(EstimatedAttemptWork(FreeRows{}), 0);
+}
+
+TEST(GenerateProgressTest, TheTimeLeftGoesAtThePaceSoFar) {
+    struct Case {
+        double elapsed;
+        std::int32_t done, total;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 0, 100, ""},                      // nothing done: no pace yet
+        {1, 9, 1000, ""},                     // below a hundredth
+        {1, 10, 1000, "about 2 min left"},    // 99 s
+        {30, 500, 1000, "about 30 s left"},   // half done
+        {20, 300, 1000, "about 45 s left"},   // 46.7 s
+        {60, 100, 1000, "about 9 min left"},  // 540 s
+        {60, 900, 1000, "a few seconds left"},
+        {60, 1000, 1000, ""},  // done
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TimeLeftText(c.elapsed, c.done, c.total), c.text);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "author/generate_progress.h"
 #include "author/stage_text.h"
 #include "draw/bmp_file.h"
 #include "files/files.h"
@@ -59,31 +60,43 @@ bool ParseGrades(const std::string& text, double& first, double& last) {
     return true;
 }
 
-// A bar on standard error, from the first second on: short runs stay quiet.
+// A bar on standard error with the time left, from the first second on: short runs
+// stay quiet. The generator's progress moves evenly in time, so the pace so far gives
+// the time left.
 class ProgressBar {
 public:
     void Show(std::int32_t done, std::int32_t total) {
         using namespace std::chrono;
-        if (!shown_ && steady_clock::now() - start_ < seconds(1)) return;
+        const auto now = steady_clock::now();
+        if (!shown_ && now - start_ < seconds(1)) return;
         constexpr int kWidth = 40;
         const int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * kWidth / total) : kWidth;
         const int percent = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 100;
-        if (shown_ && filled == lastFilled_ && percent == lastPercent_) return;
-        std::fprintf(stderr, "\rgenerating [%s%s] %3d%%", std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, '.').c_str(), percent);
+        // A new percentage at once, a new time left at most twice a second.
+        if (shown_ && percent == lastPercent_ && now - lastShown_ < milliseconds(500)) return;
+        const std::string left = TimeLeftText(duration<double>(now - start_).count(), done, total);
+        std::string line = "generating [" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
+        line += (percent < 100 ? percent < 10 ? "  " : " " : "") + std::to_string(percent) + "%";
+        if (!left.empty()) line += "  " + left;
+        // Blanks over the end of a longer line before.
+        const std::size_t length = line.size();
+        if (line.size() < lastLength_) line += std::string(lastLength_ - line.size(), ' ');
+        std::fprintf(stderr, "\r%s", line.c_str());
         std::fflush(stderr);
         shown_ = true;
-        lastFilled_ = filled;
         lastPercent_ = percent;
+        lastLength_ = length;
+        lastShown_ = now;
     }
     void End() {
         if (shown_) std::fputc('\n', stderr);
     }
 
 private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), lastShown_;
     bool shown_ = false;
-    int lastFilled_ = -1, lastPercent_ = -1;
+    int lastPercent_ = -1;
+    std::size_t lastLength_ = 0;
 };
 
 }  // namespace
