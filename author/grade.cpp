@@ -468,3 +468,27 @@ std::string FormatStageGrade(const StageGrade& g) {
     if (g.traps > 0) text += " (deepest " + std::to_string(g.deepestTrap) + ")";
     return text;
 }
+
+const char* DifficultyWord(const StageGrade& g) {
+    for (const DifficultyStep& step : kDifficultySteps)
+        if (g.twiceExpected < step.twiceExpectedBelow) return step.word;
+    return kHardestDifficulty;
+}
+
+std::string PlainGradeLine(const std::string& word, const std::string& figures) {
+    // The words lined up in a column as wide as the longest, "very hard".
+    return word + std::string(word.size() < 9 ? 9 - word.size() : 0, ' ') + "  (" + figures + ")";
+}
+
+std::string FormatPlainGrade(const StageGrade& g) {
+    if (!g.decided) return PlainGradeLine("no grade", "undecided: the search gave up");
+    if (g.tilings == 0) return PlainGradeLine("no grade", "no tiling: it cannot be solved");
+    if (g.tilings > 1) return PlainGradeLine("no grade", "two or more tilings");
+    // The two figures that tell a player most: the placements, wrong ones included,
+    // which the word sums up, and how often no piece is forced.
+    std::string figures =
+        std::to_string(g.twiceExpected / 2) + (g.twiceExpected % 2 ? ".5" : "") + " pieces laid on average, ";
+    figures +=
+        g.guesses == 0 ? "never stuck" : "stuck " + std::to_string(g.guesses) + (g.guesses == 1 ? " time" : " times");
+    return PlainGradeLine(DifficultyWord(g), figures);
+}

@@ -61,6 +61,26 @@ StageGrade GradeStage(const FreeRows& free, const std::array<std::int32_t, kPiec
 // there is no grade.
 std::string FormatStageGrade(const StageGrade& grade);
 
+// A word for how hard a stage with a grade is, from its expected placements, which
+// the generator orders stages by: below 12 "easy", below 40 "medium", below 200
+// "hard", below 1000 "very hard", else "fiendish" (the shipped thirty fall five to
+// seven in each). Thresholds in twice the expected placements, as the grade holds it.
+struct DifficultyStep {
+    std::int64_t twiceExpectedBelow;
+    const char* word;
+};
+constexpr std::array<DifficultyStep, 4> kDifficultySteps = {
+    {{24, "easy"}, {80, "medium"}, {400, "hard"}, {2000, "very hard"}}};
+constexpr const char* kHardestDifficulty = "fiendish";
+const char* DifficultyWord(const StageGrade& grade);
+
+// The grade in a line a player reads without the docs: "hard       (85.5 pieces laid
+// on average, stuck 5 times)", or "no grade   (two or more tilings)"; the word padded
+// so that lines of several stages line up.
+std::string FormatPlainGrade(const StageGrade& grade);
+// A line of that form for a stage the grader did not reach: "no grade   (why)".
+std::string PlainGradeLine(const std::string& word, const std::string& figures);
+
 // The same search with only the cheap rules, to tell one tiling from two quickly:
 // fills in decided, tilings, work and found, and leaves the grade's figures at 0.
 StageGrade CountTilingsQuickly(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,

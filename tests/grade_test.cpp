@@ -131,6 +131,45 @@ TEST(GradeTest, AStageTheSolverRefutesGetsNoTilingWithoutAGrade) {
     EXPECT_EQ(FormatStageGrade(g), "no tiling");
 }
 
+// The plain line: the word changes exactly at each threshold of expected placements,
+// and the guesses read as how often the player is stuck.
+TEST(GradeTest, APlainLineSaysHowHardInAWord) {
+    struct Case {
+        std::int64_t twiceExpected;
+        std::int32_t guesses;
+        const char* line;
+    };
+    const Case cases[] = {
+        {6, 0, "easy       (3 pieces laid on average, never stuck)"},
+        {23, 1, "easy       (11.5 pieces laid on average, stuck 1 time)"},
+        {24, 2, "medium     (12 pieces laid on average, stuck 2 times)"},
+        {79, 3, "medium     (39.5 pieces laid on average, stuck 3 times)"},
+        {80, 3, "hard       (40 pieces laid on average, stuck 3 times)"},
+        {399, 7, "hard       (199.5 pieces laid on average, stuck 7 times)"},
+        {400, 7, "very hard  (200 pieces laid on average, stuck 7 times)"},
+        {1999, 9, "very hard  (999.5 pieces laid on average, stuck 9 times)"},
+        {2000, 9, "fiendish   (1000 pieces laid on average, stuck 9 times)"},
+        {14764, 17, "fiendish   (7382 pieces laid on average, stuck 17 times)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StageGrade g;
+        g.tilings = 1;
+        g.twiceExpected = c.twiceExpected;
+        g.guesses = c.guesses;
+        EXPECT_EQ(FormatPlainGrade(g), c.line);
+    }
+    StageGrade none;
+    EXPECT_EQ(FormatPlainGrade(none), "no grade   (no tiling: it cannot be solved)");
+    none.tilings = 2;
+    EXPECT_EQ(FormatPlainGrade(none), "no grade   (two or more tilings)");
+    none.decided = false;
+    EXPECT_EQ(FormatPlainGrade(none), "no grade   (undecided: the search gave up)");
+    // A graded stage: the 4 x 4 of the four L.
+    EXPECT_EQ(FormatPlainGrade(GradeStage(Field(k4x4), Stock({{4, 1}, {5, 1}, {6, 1}, {7, 1}}))),
+              "easy       (5.5 pieces laid on average, stuck 1 time)");
+}
+
 // On random stocks of a bigger field both of the grader's searches count the tilings
 // (up to two) as the stage solver does, and a single tiling comes back whole.
 TEST(GradeTest, CountsAgreeWithTheStageSolver) {

@@ -24,9 +24,27 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "build of the committed text did not give the committed stage file (${rc})")
   endif()
 
-  # grade: every shipped stage has one tiling and the grade never falls from one
-  # stage to the next.
+  # grade: a plain line per stage whose word never falls from one stage to the next.
   execute_process(COMMAND "${TOOL}" grade "${committed}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  set(words easy medium hard "very hard" fiendish)
+  string(REGEX MATCHALL "stage +[0-9]+  (easy|medium|hard|very hard|fiendish) +\\([0-9.]+ pieces laid on average, [a-z0-9 ]+\\)\n"
+         plain "${out}")
+  list(LENGTH plain count)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
+    message(FATAL_ERROR "plain grade of the committed stage file: status ${rc}, ${count} plain lines\n${out}")
+  endif()
+  set(previous 0)
+  foreach(line IN LISTS plain)
+    string(REGEX REPLACE "stage +[0-9]+  ([a-z ]*[a-z]) +\\(.*" "\\1" word "${line}")
+    list(FIND words "${word}" rank)
+    if(rank LESS previous)
+      message(FATAL_ERROR "the shipped difficulty falls at \"${line}\"\n${out}")
+    endif()
+    set(previous ${rank})
+  endforeach()
+  # grade --detail: every shipped stage has one tiling and the grade never falls from
+  # one stage to the next.
+  execute_process(COMMAND "${TOOL}" grade "${committed}" --detail RESULT_VARIABLE rc OUTPUT_VARIABLE out)
   string(REGEX MATCHALL "stage [0-9]+: [0-9]+ pieces, expected [0-9]+\\.[05]" graded "${out}")
   list(LENGTH graded count)
   if(NOT rc EQUAL 0 OR NOT count EQUAL 30)

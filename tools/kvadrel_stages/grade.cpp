@@ -1,7 +1,9 @@
-// kvadrel-stages grade FILE.bmp [--stage N]: how hard each stage is for a person, one
-// line per stage (docs/grade.md explains the figures).
+// kvadrel-stages grade FILE.bmp [--stage N] [--detail]: how hard each stage is for a
+// person, one plain line per stage, or every figure of the grade with --detail
+// (docs/grade.md explains them).
 #include "author/grade.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,11 +14,15 @@
 
 namespace {
 
-const char* const kGradeUsage = "usage: kvadrel-stages grade FILE.bmp [--stage N]\n";
+const char* const kGradeUsage = "usage: kvadrel-stages grade FILE.bmp [--stage N] [--detail]\n";
 
 }  // namespace
 
-int CommandGrade(const Args& args) {
+int CommandGrade(const Args& given) {
+    Args args = given;
+    const auto detailAt = std::find(args.begin(), args.end(), "--detail");
+    const bool detail = detailAt != args.end();
+    if (detail) args.erase(detailAt);
     std::string path;
     std::int32_t only = 0;
     if (!ParseFileAndStage(args, kGradeUsage, path, only)) return 2;
@@ -30,17 +36,23 @@ int CommandGrade(const Args& args) {
         const StageTables stage = DecodeStageColumn(values[s]);
         const std::int32_t pieces = StockTotal(stage);
         if (pieces == 0) {
-            std::printf("stage %d: empty\n", s + 1);
+            std::printf(detail ? "stage %d: empty\n" : "stage %2d  empty\n", s + 1);
             continue;
         }
         if (!StageColumnFault(values[s]).empty()) {
-            std::printf("stage %d: %d pieces, out of range: no grade\n", s + 1, pieces);
+            if (detail)
+                std::printf("stage %d: %d pieces, out of range: no grade\n", s + 1, pieces);
+            else
+                std::printf("stage %2d  %s\n", s + 1, PlainGradeLine("no grade", "data out of range").c_str());
             ++ungraded;
             continue;
         }
         const StageGrade grade = GradeColumn(stage);
         if (!grade.decided || grade.tilings != 1) ++ungraded;
-        std::printf("stage %d: %d pieces, %s\n", s + 1, pieces, FormatStageGrade(grade).c_str());
+        if (detail)
+            std::printf("stage %d: %d pieces, %s\n", s + 1, pieces, FormatStageGrade(grade).c_str());
+        else
+            std::printf("stage %2d  %s\n", s + 1, FormatPlainGrade(grade).c_str());
         std::fflush(stdout);
     }
     if (ungraded > 0) {

@@ -39,6 +39,18 @@ const char* const kCheckHelp =
     "same budget per stage). An empty slot and a stage without hints are not\n"
     "faults.\n";
 
+const char* const kGradeHelp =
+    "A line per stage: how hard it is, in a word, then the pieces a player lays on\n"
+    "average before the field is full, counting the wrong ones taken back again,\n"
+    "and how often the player is stuck: no piece is forced and a guess is needed.\n"
+    "The word goes by those pieces laid: below 12 easy, below 40 medium, below 200\n"
+    "hard, below 1000 very hard, from 1000 on fiendish.\n"
+    "  stage  7  medium     (16.5 pieces laid on average, stuck 3 times)\n"
+    "--detail prints every figure of the grade instead: pieces, expected\n"
+    "placements, the hardest deduction (fit, region or count), guesses, and traps\n"
+    "(wrong guesses that take more than one piece to refute) with the deepest one's\n"
+    "cost. A stage with no tiling, or two or more, has no grade (exit status 1).\n";
+
 const char* const kWithSat =
     "The solver searches; when a stage takes it more than a moment, a SAT solver\n"
     "(CaDiCaL) works on the same stage beside it, and the first answer counts.\n";
@@ -65,11 +77,10 @@ const Command kCommands[] = {
      kCheckHelp},
     {"solve", CommandSolve, "FILE.bmp --record OUT.bmp [--time S]",
      "record a solution as hints for stages without any\n", kCheckHelp},
-    {"grade", CommandGrade, "FILE.bmp [--stage N]",
-     "how hard each stage is for a person: the expected\n"
-     "placements (wrong ones included), the hardest\n"
-     "deduction, the guesses and the traps\n",
-     ""},
+    {"grade", CommandGrade, "FILE.bmp [--stage N] [--detail]",
+     "how hard each stage is for a person, a line each:\n"
+     "a word and the two figures behind it\n",
+     kGradeHelp},
     {"generate", CommandGenerate,
      "[--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n           OUT.bmp [OUT.txt]",
      "thirty new stages from the figure library, each with\n"
