@@ -46,6 +46,7 @@ const char* const kGradeHelp =
     "The word goes by those pieces laid: below 12 easy, below 40 medium, below 200\n"
     "hard, below 1000 very hard, from 1000 on fiendish.\n"
     "  stage  7  medium     (16.5 pieces laid on average, stuck 3 times)\n"
+    "\n"
     "--detail prints every figure of the grade instead: pieces, expected\n"
     "placements, the hardest deduction (fit, region or count), guesses, and traps\n"
     "(wrong guesses that take more than one piece to refute) with the deepest one's\n"
