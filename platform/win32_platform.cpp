@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/form.h"
 #include "app/pointer_input.h"
 #include "app/session.h"
-#include "draw/pane_changes.h"
 #include "draw/panes.h"
 #include "draw/platform.h"
 #include "platform/dib_pixels.h"
@@ -66,20 +64,16 @@ private:
 
     bool inHandler = false;
     int presentsThisEvent = 0;
-    std::vector<std::uint32_t> frames[2];  // the one on screen stays valid for WM_PAINT
-    int shownFrame = -1;
-    PaneChanges framed;
+    // Composed in place: no message is handled while it is, so WM_PAINT always finds
+    // the frame last presented.
+    DibFrame frame;
 };
 
 void Win32Platform::Present() {
     if (!Win32WindowShown()) return;  // start-up draws before the window is first shown
-    if (!framed.ScreenChanged()) return;
-    const int next = shownFrame == 0 ? 1 : 0;
-    ComposeDibFrame(frames[next]);
-    framed.MarkShown();
+    if (!frame.Update()) return;
     // A second frame within one handler is RepaintPane: paced, so each is seen.
-    PresentWin32Frame(frames[next].data(), presentsThisEvent > 0);
-    shownFrame = next;
+    PresentWin32Frame(frame.Pixels(), presentsThisEvent > 0);
     ++presentsThisEvent;
 }
 

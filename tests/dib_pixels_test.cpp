@@ -8,6 +8,23 @@
 
 namespace {
 
+void Paint(Pane& pane, COLORREF base) {
+    for (std::int32_t y = 0; y < pane.height; ++y)
+        for (std::int32_t x = 0; x < pane.width; ++x)
+            WritePixel(pane, x, y, base ^ static_cast<COLORREF>((x * 7 + y * 13) & 0xFF));
+}
+
+// The pixels of `frame` that differ from the composed client area.
+int WrongPixels(const std::uint32_t* frame) {
+    Surface expected;
+    ComposeClientArea(expected);
+    int wrong = 0;
+    for (std::int32_t y = 0; y < kClientHeight; ++y)
+        for (std::int32_t x = 0; x < kClientWidth; ++x)
+            if (frame[static_cast<std::size_t>(y) * kClientWidth + x] != ReadPixel(expected, x, y)) ++wrong;
+    return wrong;
+}
+
 // GDI reads each channel through its mask: a COLORREF's red, green and blue bytes.
 TEST(DibPixelsTest, MasksPickTheColourRefChannels) {
     const struct {
@@ -32,14 +49,9 @@ TEST(DibPixelsTest, MasksPickTheColourRefChannels) {
 // and to stick out of the client area on either side.
 TEST(DibPixelsTest, FrameIsTheClientArea) {
     CreatePanes();
-    auto paint = [](Pane& pane, COLORREF base) {
-        for (std::int32_t y = 0; y < pane.height; ++y)
-            for (std::int32_t x = 0; x < pane.width; ++x)
-                WritePixel(pane, x, y, base ^ static_cast<COLORREF>((x * 7 + y * 13) & 0xFF));
-    };
-    paint(ImageTitle, 0x00103050);
-    paint(ImageMain, 0x00A0B0C0);
-    paint(ImageBlockMenu, 0x00FF0000);
+    Paint(ImageTitle, 0x00103050);
+    Paint(ImageMain, 0x00A0B0C0);
+    Paint(ImageBlockMenu, 0x00FF0000);
     const struct {
         const char* screen;
         bool title, main, menu;
@@ -59,16 +71,10 @@ TEST(DibPixelsTest, FrameIsTheClientArea) {
         s.title ? ShowPane(ImageTitle) : HidePane(ImageTitle);
         s.main ? ShowPane(ImageMain) : HidePane(ImageMain);
         s.menu ? ShowPane(ImageBlockMenu) : HidePane(ImageBlockMenu);
-        Surface expected;
-        ComposeClientArea(expected);
         std::vector<std::uint32_t> frame;
         ComposeDibFrame(frame);
         ASSERT_EQ(frame.size(), static_cast<std::size_t>(kClientWidth) * kClientHeight) << s.screen;
-        int wrong = 0;
-        for (std::int32_t y = 0; y < kClientHeight; ++y)
-            for (std::int32_t x = 0; x < kClientWidth; ++x)
-                if (frame[static_cast<std::size_t>(y) * kClientWidth + x] != ReadPixel(expected, x, y)) ++wrong;
-        EXPECT_EQ(wrong, 0) << s.screen;
+        EXPECT_EQ(WrongPixels(frame.data()), 0) << s.screen;
     }
     // The black strip between the field and the panel on the game screen.
     ImageMain.left = 0;
@@ -82,6 +88,60 @@ TEST(DibPixelsTest, FrameIsTheClientArea) {
     EXPECT_EQ(frame[100 * kClientWidth + 370], 0u);
     EXPECT_EQ(frame[0], ReadPixel(ImageMain, 0, 0));
     EXPECT_EQ(frame[380], ReadPixel(ImageBlockMenu, 0, 0));
+}
+
+// The kept frame through the changes of play: after each step it is the client area,
+// though only the changed panes were composed again; a step that changes nothing on
+// screen (no change, or new pixels in a hidden pane) is no frame at all.
+TEST(DibPixelsTest, KeptFrameFollowsEveryChange) {
+    CreatePanes();
+    Paint(ImageTitle, 0x00103050);
+    Paint(ImageMain, 0x00A0B0C0);
+    Paint(ImageBlockMenu, 0x00FF0000);
+    HidePane(ImageMain);
+    HidePane(ImageBlockMenu);
+    const struct {
+        const char* step;
+        void (*change)();
+        bool frame;
+    } steps[] = {
+        {"the title screen", [] {}, true},
+        {"nothing", [] {}, false},
+        {"the title redrawn", [] { WritePixel(ImageTitle, 638, 389, 0x00ABCDEF); }, true},
+        {"a hidden pane drawn", [] { Paint(ImageMain, 0x00405060); }, false},
+        {"the game screen", [] { ShowGameScreen(); }, true},
+        {"a field cell",
+         [] {
+             FillBox(ImageMain, Rect{100, 100, 126, 126}, 0x000000FF);
+         },
+         true},
+        {"a counter",
+         [] {
+             FillBox(ImageBlockMenu, Rect{0, 354, 30, 384}, 0x0000FF00);
+         },
+         true},
+        {"both panes",
+         [] {
+             Paint(ImageMain, 0x00010203);
+             Paint(ImageBlockMenu, 0x00030201);
+         },
+         true},
+        {"the title drawn while hidden", [] { Paint(ImageTitle, 0x00777777); }, false},
+        {"the title shown in the gaps", [] { ShowPane(ImageTitle); }, true},
+        {"the title drawn beneath the panes", [] { Paint(ImageTitle, 0x00111111); }, true},
+        {"the field over the title",
+         [] {
+             FillBox(ImageMain, Rect{0, 0, 364, 390}, 0x00123456);
+         },
+         true},
+        {"back to the game", [] { HidePane(ImageTitle); }, true},
+    };
+    DibFrame frame;
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_EQ(frame.Update(), s.frame) << s.step;
+        EXPECT_EQ(WrongPixels(frame.Pixels()), 0) << s.step;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 # The Windows version (windows/): built with MinGW-w64 into its zip, then run under
 # Wine: the replay against this build's, the real window under Xvfb, the file dialogs,
 # the refusals and clean-ups of its file handling, the installer, start-up without the
-# art, a change of DPI, and the unit tests built for Windows. Skipped (77) when
-# MinGW-w64 or Wine is missing.
+# art, a change of DPI, the reasons given for a failing exit, and the unit tests built
+# for Windows. Skipped (77) when MinGW-w64 or Wine is missing.
 # The programs have no sanitizer build of their own, so a sanitizer build directory
 # does not run them again.
 if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
@@ -28,7 +28,10 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   add_test(NAME windows_dpi
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_dpi.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
                    ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_CURRENT_LIST_DIR}/windows_post_dpi.c)
-  set(KVADREL_WINDOWS_TESTS windows_replay windows_window windows_files windows_install windows_startup windows_dpi)
+  add_test(NAME windows_exit_reasons
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/exit_reasons.sh windows ${KVADREL_WINDOWS_ZIP} ${CMAKE_SOURCE_DIR}/bmp)
+  set(KVADREL_WINDOWS_TESTS windows_replay windows_window windows_files windows_install windows_startup windows_dpi
+      windows_exit_reasons)
   find_package(X11)
   if(X11_FOUND)
     add_executable(x11-frame-watch ${CMAKE_CURRENT_LIST_DIR}/x11_frame_watch.cpp)

@@ -57,16 +57,7 @@ start_xvfb
 game_window() {
     xdotool search --onlyvisible --name '^Kvadrel$' 2>/dev/null | head -n 1
 }
-rm -f "$WORK/game.status"
-(
-    cd "$WIN_DIR" || exit
-    "$WINE64" kvadrel.exe --zoom 1 >"$WORK/game.log" 2>&1 &
-    echo $! >"$WORK/game.pid"
-    wait $!
-    echo $? >"$WORK/game.status"
-) &
-wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
-GAME_PID=$(cat "$WORK/game.pid")
+start_windows_game "$WIN_DIR" --zoom 1
 wait_game_window
 read -r windows_pictures windows_seconds < <(play_and_watch windows)
 [ -n "${windows_pictures:-}" ] || fail "the Windows window could not be watched"

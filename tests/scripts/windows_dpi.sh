@@ -39,16 +39,7 @@ post_dpi() {
     (cd "$WORK" && "$WINE64" post_dpi.exe "$1") || fail "cannot post WM_DPICHANGED $1"
 }
 
-rm -f "$WORK/game.status"
-(
-    cd "$WIN_DIR" || exit
-    "$WINE64" kvadrel.exe --zoom 1 >"$WORK/game.log" 2>&1 &
-    echo $! >"$WORK/game.pid"
-    wait $!
-    echo $? >"$WORK/game.status"
-) &
-wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
-GAME_PID=$(cat "$WORK/game.pid")
+start_windows_game "$WIN_DIR" --zoom 1
 wait_game_window
 size_is 639x390 || fail "at 96 DPI the client area is $(client_size)"
 expect_screen "$WID" "$WORK/shots/0000.bmp" "the first frame at zoom 1"

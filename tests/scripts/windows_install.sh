@@ -88,16 +88,7 @@ replay "$WORK/stage1.events" "$WORK/shots"
 game_window() {
     xdotool search --onlyvisible --name '^Kvadrel$' 2>/dev/null | head -n 1
 }
-rm -f "$WORK/game.status"
-(
-    cd "$INSTALLED" || exit
-    "$WINE64" kvadrel.exe >"$WORK/game.log" 2>&1 &
-    echo $! >"$WORK/game.pid"
-    wait $!
-    echo $? >"$WORK/game.status"
-) &
-wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
-GAME_PID=$(cat "$WORK/game.pid")
+start_windows_game "$INSTALLED"
 wait_game_window
 expect_screen "$WID" "$WORK/shots/0000.bmp" "the installed game's first frame"
 play_and_compare "$WORK/stage1.events" "$WORK/shots" 1

@@ -39,3 +39,21 @@ win_run() {
     shift
     (cd "$dir" && "$WINE64" "$@")
 }
+
+# start_windows_game DIR ARGS...: kvadrel.exe of DIR started there in the background
+# under Wine, with ARGS; its output goes to game.log, GAME_PID is the Wine process and
+# wait_exit gives its exit status.
+start_windows_game() {
+    local dir=$1
+    shift
+    rm -f "$WORK/game.pid" "$WORK/game.status"
+    (
+        cd "$dir" || exit
+        "$WINE64" kvadrel.exe "$@" >"$WORK/game.log" 2>&1 &
+        echo $! >"$WORK/game.pid"
+        wait $!
+        echo $? >"$WORK/game.status"
+    ) &
+    wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
+    GAME_PID=$(cat "$WORK/game.pid")
+}

@@ -98,16 +98,7 @@ last=$(($(shot_count "$WORK/shots") - 1))
 expect_field "$(printf '%s/shots/%04d.bmp' "$WORK" "$last")" "$(stage_field "$STAGES_TXT" 2)" \
     "the replay after the clear"
 
-rm -f "$WORK/game.status"
-(
-    cd "$WIN_DIR" || exit
-    "$WINE64" kvadrel.exe >"$WORK/game.log" 2>&1 &
-    echo $! >"$WORK/game.pid"
-    wait $!
-    echo $? >"$WORK/game.status"
-) &
-wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
-GAME_PID=$(cat "$WORK/game.pid")
+start_windows_game "$WIN_DIR"
 wait_game_window
 
 [ "$(xprop -id "$WID" WM_NAME)" = 'WM_NAME(STRING) = "Kvadrel"' ] || fail "caption: $(xprop -id "$WID" WM_NAME)"
