@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "author/first_cell_shapes.h"
+#include "core/pieces.h"
 
 namespace {
 
@@ -417,6 +418,59 @@ struct Search {
     }
 };
 
+// Turning the field half a turn: cell (r, c) goes to (12 - r, 11 - c), and each piece
+// to the orientation that is it turned (a turn twice is no turn, so one table serves
+// both ways).
+std::array<std::int32_t, kPieceCount> MakeTurnedKinds() {
+    auto cells = [](std::int32_t k, std::int32_t sign) {
+        std::array<std::pair<std::int32_t, std::int32_t>, 4> c{};  // (y, x), then sorted
+        for (int i = 0; i < 3; ++i) c[i + 1] = {sign * pieceOffsets[k][i].dy, sign * pieceOffsets[k][i].dx};
+        std::sort(c.begin(), c.end());
+        const auto first = c[0];
+        for (auto& [y, x] : c) {
+            y -= first.first;
+            x -= first.second;
+        }
+        return c;
+    };
+    std::array<std::int32_t, kPieceCount> turned{};
+    for (std::int32_t k = 0; k < kPieceCount; ++k)
+        for (std::int32_t j = 0; j < kPieceCount; ++j)
+            if (cells(k, -1) == cells(j, 1)) turned[k] = j;
+    return turned;
+}
+
+const std::array<std::int32_t, kPieceCount>& TurnedKinds() {
+    static const std::array<std::int32_t, kPieceCount> turned = MakeTurnedKinds();
+    return turned;
+}
+
+FreeRows TurnRows(const FreeRows& rows) {
+    FreeRows turned{};
+    for (std::int32_t r = 0; r < kFieldRows; ++r)
+        for (std::int32_t c = 0; c < kFieldColumns; ++c)
+            if ((rows[r] >> c & 1) != 0)
+                turned[kFieldRows - 1 - r] =
+                    static_cast<std::uint16_t>(turned[kFieldRows - 1 - r] | (1u << (kFieldColumns - 1 - c)));
+    return turned;
+}
+
+// A placement on the turned field as the same piece on the field itself: its cells
+// turned back, the kind turned back, the anchor found from the first cell.
+SolverPlacement TurnPlacement(const SolverPlacement& p) {
+    const std::int32_t k = TurnedKinds()[p.piece];
+    std::int32_t firstX = kFieldColumns - 1 - (p.gx - 2), firstY = kFieldRows - 1 - (p.gy - 2);
+    for (const Offset& o : pieceOffsets[p.piece]) {
+        const std::int32_t x = kFieldColumns - 1 - (p.gx - 2 + o.dx), y = kFieldRows - 1 - (p.gy - 2 + o.dy);
+        if (y < firstY || (y == firstY && x < firstX)) {
+            firstX = x;
+            firstY = y;
+        }
+    }
+    const FirstCellShape& shape = FirstCellShapes()[k];
+    return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
+}
+
 }  // namespace
 
 bool RegionsFitPieces(FreeRows rows) {
@@ -448,6 +502,16 @@ std::int32_t CountFreeCells(const FreeRows& free) {
 
 SolverResult SolveTilings(const FreeRows& rows, const std::array<std::int32_t, kPieceCount>& stock,
                           const SolverLimits& limits) {
+    if (limits.turned) {
+        SolverLimits own = limits;
+        own.turned = false;
+        std::array<std::int32_t, kPieceCount> turnedStock{};
+        for (std::int32_t k = 0; k < kPieceCount; ++k) turnedStock[TurnedKinds()[k]] = stock[k];
+        SolverResult result = SolveTilings(TurnRows(rows), turnedStock, own);
+        for (std::vector<SolverPlacement>& tiling : result.found)
+            for (SolverPlacement& p : tiling) p = TurnPlacement(p);
+        return result;
+    }
     Search search;
     search.limits = limits;
     search.limits.tilings = std::max(limits.tilings, 1);

@@ -37,6 +37,10 @@ struct SolverLimits {
     std::int32_t kept = 2;     // keep at most this many tilings in `found`
     // Another thread sets it to end the search (read with the clock), as a budget would.
     const std::atomic<bool>* stop = nullptr;
+    // Search the field turned half a turn, each piece turned with it: the same tilings
+    // in another order, from the last row up, which settles some stocks far sooner. The
+    // tilings come back in the field's own orientation.
+    bool turned = false;
 };
 
 struct SolverResult {

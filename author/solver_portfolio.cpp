@@ -1,4 +1,4 @@
-// The search and the SAT solver side by side, the first answer winning.
+// The search, the turned search and the SAT solver side by side, the first answer winning.
 #include "author/solver_portfolio.h"
 
 #if KVADREL_SAT
@@ -6,9 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "author/sat_tiling.h"
+#include "author/thread_clock.h"
 #endif
 
 namespace {
@@ -23,6 +25,36 @@ SolverLimits SearchLimits(const PortfolioLimits& limits, const std::atomic<bool>
     return search;
 }
 
+#if KVADREL_SAT
+// What the racers share: the first decided answer and the flag that stops the others.
+struct Race {
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<SolverResult> own;  // the first search's result, decided or not
+    std::optional<PortfolioResult> winner;
+    int running = 0;
+
+    bool refusedModel = false;  // the SAT half gave a model that is not a tiling
+    double cpuSeconds = 0;      // of the racers that have finished
+
+    // A racer's last word: the first decided answer wins and stops the rest.
+    void Finish(Decider who, SolverResult result, bool refused) {
+        const double cpu = CallingThreadCpuSeconds();
+        std::lock_guard<std::mutex> lock(mutex);
+        cpuSeconds += cpu;
+        refusedModel = refusedModel || refused;
+        if (who == Decider::Search) own = result;
+        if (!winner && result.verdict != SolverVerdict::Undecided) {
+            winner = PortfolioResult{std::move(result), who, false, 0, cpu};
+            stop = true;
+        }
+        --running;
+        changed.notify_all();
+    }
+};
+#endif
+
 }  // namespace
 
 bool SatSolverAvailable() {
@@ -35,62 +67,94 @@ bool SatSolverAvailable() {
 
 PortfolioResult DecideTilings(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
                               const PortfolioLimits& limits) {
-    PortfolioResult out;
 #if KVADREL_SAT
     if (limits.sat) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
-        std::atomic<bool> stop{false};
-        std::mutex mutex;
-        std::condition_variable searchEnded;
-        bool searchDone = false;
-        bool satWon = false;  // guarded by `mutex`, like searchDone
-        SolverResult searchResult;
-        std::thread searcher([&] {
-            SolverResult r = SolveTilings(free, stock, SearchLimits(limits, &stop));
-            std::lock_guard<std::mutex> lock(mutex);
-            searchResult = std::move(r);
-            searchDone = true;
-            if (searchResult.verdict != SolverVerdict::Undecided && !satWon) stop = true;
-            searchEnded.notify_all();
-        });
-        bool searchSettled;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            searchEnded.wait_for(lock, std::chrono::duration<double>(limits.satAfter), [&] { return searchDone; });
-            searchSettled = searchDone && searchResult.verdict != SolverVerdict::Undecided;
-        }
-        if (!searchSettled) {
+        Race race;
+        std::vector<std::thread> racers;
+        auto secondsLeft = [&] {
+            return std::max(1e-3, limits.seconds - std::chrono::duration<double>(Clock::now() - start).count());
+        };
+        auto startSearch = [&](Decider who) {
+            SolverLimits search = SearchLimits(limits, &race.stop);
+            search.turned = who == Decider::TurnedSearch;
+            if (limits.seconds > 0) search.seconds = secondsLeft();
+            ++race.running;
+            racers.emplace_back(
+                [&race, &free, &stock, search, who] { race.Finish(who, SolveTilings(free, stock, search), false); });
+        };
+        auto startSat = [&] {
             SatLimits sat;
             sat.tilings = limits.tilings;
             sat.kept = limits.kept;
-            if (limits.seconds > 0)
-                sat.seconds =
-                    std::max(1e-3, limits.seconds - std::chrono::duration<double>(Clock::now() - start).count());
-            sat.stop = &stop;
+            if (limits.seconds > 0) sat.seconds = secondsLeft();
+            sat.stop = &race.stop;
             sat.tamperModel = limits.tamperModel;
-            SatResult satResult = SatTilings(free, stock, sat);
-            out.satRefusedModel = satResult.modelRefused;
-            std::lock_guard<std::mutex> lock(mutex);
-            // The search may have decided while the SAT solver was being stopped: the
-            // first to decide is the answer.
-            const bool searchFirst = searchDone && searchResult.verdict != SolverVerdict::Undecided;
-            if (!searchFirst && satResult.result.verdict != SolverVerdict::Undecided) {
-                satWon = true;
-                stop = true;
-                out.result = std::move(satResult.result);
-                out.decider = Decider::Sat;
+            ++race.running;
+            racers.emplace_back([&race, &free, &stock, sat] {
+                SatResult r = SatTilings(free, stock, sat);
+                race.Finish(Decider::Sat, std::move(r.result), r.modelRefused);
+            });
+        };
+        // Who joins when: the second search and the SAT half, each after its delay,
+        // unless the race is over by then.
+        struct Joiner {
+            double after;
+            Decider who;
+        };
+        std::vector<Joiner> joiners;
+        if (limits.turnAfter >= 0) joiners.push_back({limits.turnAfter, Decider::TurnedSearch});
+        joiners.push_back({limits.satAfter, Decider::Sat});
+        std::stable_sort(joiners.begin(), joiners.end(),
+                         [](const Joiner& a, const Joiner& b) { return a.after < b.after; });
+
+        std::unique_lock<std::mutex> lock(race.mutex);
+        startSearch(Decider::Search);
+        // The delays count the first search's own CPU time: on a busy machine the others
+        // join after the same work as on an idle one, not after the same wait. (The wall
+        // clock where the thread's clock cannot be read.)
+        const std::function<double()> searchCpu = ThreadCpuSeconds(racers[0]);
+        auto searchSeconds = [&] {
+            const double cpu = searchCpu();
+            return cpu >= 0 ? cpu : std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        auto over = [&] { return race.winner.has_value() || race.running == 0; };
+        for (const Joiner& j : joiners) {
+            // The first search ended undecided (its own budget): the next joins at once.
+            while (!over() && !race.own) {
+                const double left = j.after - searchSeconds();
+                if (left <= 0) break;
+                race.changed.wait_for(lock, std::chrono::duration<double>(std::max(left, 2e-3)),
+                                      [&] { return over() || race.own.has_value(); });
             }
+            if (race.winner) break;
+            if (j.who == Decider::Sat)
+                startSat();
+            else
+                startSearch(j.who);
         }
-        searcher.join();
-        if (out.decider == Decider::Sat) {
-            out.result.nodes = searchResult.nodes;
+        race.changed.wait(lock, [&] { return race.winner.has_value() || race.running == 0; });
+        race.stop = true;
+        lock.unlock();
+        for (std::thread& t : racers) t.join();
+
+        PortfolioResult out;
+        if (race.winner) {
+            out = std::move(*race.winner);
+            if (out.decider == Decider::Sat && race.own) out.result.nodes = race.own->nodes;
         } else {
-            out.result = std::move(searchResult);
+            // Nobody decided: the first search's partial count stands.
+            out.result = race.own ? std::move(*race.own) : SolverResult{};
+            out.result.verdict = SolverVerdict::Undecided;
+            out.result.complete = false;
         }
+        out.satRefusedModel = race.refusedModel;
+        out.cpuSeconds = race.cpuSeconds;
         return out;
     }
 #endif
+    PortfolioResult out;
     out.result = SolveTilings(free, stock, SearchLimits(limits, nullptr));
     return out;
 }

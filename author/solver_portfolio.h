@@ -1,9 +1,10 @@
-// Deciding a stage within a time budget: the search (author/solver.h) alone first, and
-// when it has not settled the stage after a short while, the SAT half
-// (author/sat_tiling.h) beside it in a second thread. The first to decide wins and
-// stops the other. The search's root checks prove in one position what the SAT solver
-// cannot; the SAT solver settles stocks of few kinds that the search takes minutes
-// over. A build without the SAT library has the search alone.
+// Deciding a stage within a time budget: the search (author/solver.h) alone first; when
+// it has not settled the stage after a moment, the same search on the field turned half
+// a turn beside it, and after a short while the SAT half (author/sat_tiling.h) too, each
+// in a thread of its own. The first to decide wins and stops the others. The search's
+// root checks prove in one position what the SAT solver cannot; the SAT solver settles
+// stocks of few kinds that the search takes minutes over. A build without the SAT
+// library has the search alone, in one order and one thread.
 #pragma once
 
 #include <array>
@@ -20,19 +21,29 @@ struct PortfolioLimits {
     std::int32_t tilings = 2;        // stop after this many (2 tells unique from not); at least 1
     std::int32_t kept = 2;           // keep at most this many tilings in `found`
     double seconds = kStageSeconds;  // the whole budget; 0: none
-    double satAfter = 0.25;          // the search alone this long before the SAT half joins
-    bool sat = true;                 // false: the search alone
-    std::int64_t searchNodes = 0;    // stops the search after this many positions; 0: no limit
+    // The seconds of CPU time the search spends alone before a second search, of the
+    // field turned half a turn (SolverLimits::turned), joins it (negative: never), and
+    // before the SAT half joins. On whole fields of few kinds one of the two orders often
+    // settles in a tenth of the other's positions; the SAT half decides none of those
+    // sooner than a search, so it comes later.
+    double turnAfter = 0.05;
+    double satAfter = 1;
+    bool sat = true;               // false: the search alone
+    std::int64_t searchNodes = 0;  // stops the search after this many positions; 0: no limit
     // Passed to the SAT half (SatLimits::tamperModel), for the tests.
     std::function<void(std::vector<SolverPlacement>&)> tamperModel;
 };
 
-enum class Decider { Search, Sat };
+enum class Decider { Search, TurnedSearch, Sat };
 
 struct PortfolioResult {
-    SolverResult result;  // the winner's; `nodes` are the search's in any case
+    SolverResult result;  // the winner's; `nodes` are the deciding search's, else the first search's
     Decider decider = Decider::Search;
     bool satRefusedModel = false;  // the SAT half gave a model that is not a tiling
+    // CPU seconds of all the racers' threads, and of the one that decided (0 when none
+    // did, and in builds without the SAT half, which run no threads).
+    double cpuSeconds = 0;
+    double deciderCpuSeconds = 0;
 };
 
 // True when this build has the SAT half.

@@ -3,10 +3,10 @@
 // the search alone under a budget of positions (100 million) and print
 // `solver_<family>_worst_seconds <s> 1` (CPU seconds of the slowest instance) and
 // `solver_<family>_undecided <n> 0`. The few-kinds family runs as `check` decides a
-// stage, the search with the SAT solver beside it within 60 seconds, and prints
-// `solver_few_kinds_decided`, `_undecided`, `_slowest_seconds` and `_p95_seconds`
-// (wall-clock seconds), their targets set in bench/targets.py. The instances, their
-// verdicts and times go to standard error.
+// stage (the search, the turned search and the SAT solver side by side) within 60
+// seconds, and prints `solver_few_kinds_decided`, `_undecided`, `_slowest_seconds` and
+// `_p95_seconds` (seconds on two free cores, from CPU time), with their targets. The
+// instances, their verdicts and times go to standard error.
 //
 //   solver_families [--quick] STAGES.bmp     --quick: without the known hard stocks
 #include <algorithm>
@@ -69,7 +69,19 @@ void RunFamily(const SolverFamily& family, std::int64_t budget, const char* seco
     std::fflush(stdout);
 }
 
-// The family as check decides its stages; the figures' targets are in bench/targets.py.
+// The seconds an instance takes on two free cores, from the CPU time of the racers: they
+// share the two cores, so the answer comes no sooner than half their CPU time together,
+// and no sooner than the CPU time of the racer that decided. On a shared machine the
+// wall clock mostly measures the wait for a core, and the delays before the others
+// join count the first search's CPU time, so this does not depend on the load.
+double TwoCoreSeconds(const PortfolioResult& decision) {
+    return std::max(decision.deciderCpuSeconds, decision.cpuSeconds / 2);
+}
+
+// The family as check decides its stages, the same budget of 60 seconds counted on two
+// free cores: an instance undecided then is undecided. The wall clock only stops an
+// instance the load has slowed beyond all measure. The targets are printed with the
+// figures. `printFigures` false: for the log only, within check's own 60 wall seconds.
 void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
     std::vector<double> times;
     std::string slowestName;
@@ -78,20 +90,28 @@ void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
         PortfolioLimits limits;
         limits.tilings = 2;
         limits.kept = 0;
+        if (printFigures) limits.seconds = 10 * kStageSeconds;
         const auto start = std::chrono::steady_clock::now();
         const PortfolioResult decision = DecideTilings(in.free, in.stock, limits);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = TwoCoreSeconds(decision);
         const SolverResult& result = decision.result;
-        if (result.verdict == SolverVerdict::Undecided)
-            ++undecided;
-        else
+        const bool inTime = result.verdict != SolverVerdict::Undecided && seconds < kStageSeconds;
+        if (inTime)
             ++decided;
+        else
+            ++undecided;
         if (times.empty() || seconds >= *std::max_element(times.begin(), times.end())) slowestName = in.name;
         times.push_back(seconds);
-        std::fprintf(stderr, "bench: %s / %s: %s by %s, tilings %d, %lld search nodes, %.3f s; stock",
+        std::fprintf(stderr,
+                     "bench: %s / %s: %s by %s, tilings %d, %lld search nodes, %.3f s on two cores (CPU %.3f s, "
+                     "the decider's %.3f s; wall %.3f s); stock",
                      family.name.c_str(), in.name.c_str(), VerdictName(result.verdict),
-                     decision.decider == Decider::Sat ? "SAT" : "search", result.tilings,
-                     static_cast<long long>(result.nodes), seconds);
+                     decision.decider == Decider::Sat            ? "SAT"
+                     : decision.decider == Decider::TurnedSearch ? "the turned search"
+                                                                 : "search",
+                     result.tilings, static_cast<long long>(result.nodes), seconds, decision.cpuSeconds,
+                     decision.deciderCpuSeconds, wall);
         for (std::int32_t n : in.stock) std::fprintf(stderr, " %d", n);
         std::fprintf(stderr, "%s\n", decision.satRefusedModel ? " (SAT MODEL REFUSED)" : "");
     }
@@ -103,10 +123,12 @@ void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
     std::fprintf(stderr, "bench: %s: %zu instances, %d decided, %d undecided, slowest %s (%.3f s), p95 %.3f s\n",
                  family.name.c_str(), family.instances.size(), decided, undecided, slowestName.c_str(), slowest, p95);
     if (!printFigures) return;
+    // Targets: every instance decided, within the minute check gives a stage, and 95 of
+    // 100 within a second, the wait an author hardly notices.
     std::printf("solver_%s_decided %d -\n", family.name.c_str(), decided);
-    std::printf("solver_%s_undecided %d -\n", family.name.c_str(), undecided);
-    std::printf("solver_%s_slowest_seconds %.3f -\n", family.name.c_str(), slowest);
-    std::printf("solver_%s_p95_seconds %.3f -\n", family.name.c_str(), p95);
+    std::printf("solver_%s_undecided %d 0\n", family.name.c_str(), undecided);
+    std::printf("solver_%s_slowest_seconds %.3f 60\n", family.name.c_str(), slowest);
+    std::printf("solver_%s_p95_seconds %.3f 1\n", family.name.c_str(), p95);
     std::fflush(stdout);
 }
 

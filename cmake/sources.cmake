@@ -44,8 +44,9 @@ set(KVADREL_author_SOURCES
   author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp
   author/generate_progress.cpp author/tiling_check.cpp author/solver_portfolio.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw files)
-# The solver's SAT half: only builds that have CaDiCaL take it (option KVADREL_SAT).
-set(KVADREL_author_SAT_SOURCES author/sat_tiling.cpp)
+# The solver's SAT half and the CPU clocks of its racing threads: only builds that have
+# CaDiCaL take them (option KVADREL_SAT).
+set(KVADREL_author_SAT_SOURCES author/sat_tiling.cpp author/thread_clock_posix.cpp)
 
 # The platforms sit above everything; each build takes its own.
 set(KVADREL_PLATFORM_SDL_SOURCES platform/sdl_platform.cpp)

@@ -173,6 +173,23 @@ TEST(SolverPortfolioTest, TheSatHalfDecidesWhenTheSearchCannot) {
     EXPECT_EQ(undecided.decider, Decider::Search);
     EXPECT_EQ(undecided.result.verdict, SolverVerdict::Undecided);
 }
+
+// Two searches racing from the start, the SAT half held back: whichever search wins,
+// the count is the plain one and every tiling kept is one of the field itself.
+TEST(SolverPortfolioTest, TheTwoSearchOrdersRacingGiveTheSameAnswer) {
+    for (const CountCase& c : kHandCounted) {
+        SCOPED_TRACE(c.name);
+        PortfolioLimits limits;
+        limits.turnAfter = 0;
+        limits.satAfter = 1e9;
+        const FreeRows free = Field(c.picture);
+        const PortfolioResult decided = DecideTilings(free, c.stock, limits);
+        EXPECT_NE(decided.decider, Decider::Sat);
+        EXPECT_EQ(decided.result.tilings, std::min(c.tilings, 2));
+        EXPECT_EQ(decided.result.found.size(), static_cast<std::size_t>(std::min(c.tilings, 2)));
+        for (const auto& tiling : decided.result.found) EXPECT_TRUE(TilingMatches(tiling, free, c.stock));
+    }
+}
 #endif
 
 // The time budget ends a search that would take far longer, with the verdict Undecided.
@@ -306,6 +323,18 @@ TEST(SolverTest, AgreesWithAPlainCountOnRandomSmallFields) {
         ASSERT_GE(expected, 1);
         ASSERT_EQ(result.tilings, expected) << "round " << round;
         for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free)) << "round " << round;
+        // The field turned half a turn has as many tilings, and each comes back as a
+        // tiling of the field itself with its own stock (the fields are lopsided, so a
+        // piece turned to the wrong kind or anchor shows).
+        SolverLimits turned;
+        turned.tilings = 1000;
+        turned.kept = 1000;
+        turned.turned = true;
+        const SolverResult fromBottom = SolveTilings(free, stock, turned);
+        ASSERT_EQ(fromBottom.tilings, expected) << "round " << round;
+        ASSERT_EQ(fromBottom.found.size(), static_cast<std::size_t>(expected));
+        for (const auto& tiling : fromBottom.found)
+            EXPECT_TRUE(TilingMatches(tiling, free, stock)) << "round " << round;
     }
 }
 

@@ -53,8 +53,9 @@ const char* const kGradeHelp =
     "cost. A stage with no tiling, or two or more, has no grade (exit status 1).\n";
 
 const char* const kWithSat =
-    "The solver searches; when a stage takes it more than a moment, a SAT solver\n"
-    "(CaDiCaL) works on the same stage beside it, and the first answer counts.\n";
+    "The solver searches; when a stage takes it more than a moment, a second\n"
+    "search starts from the bottom row beside it, after a second a SAT solver\n"
+    "(CaDiCaL) too, and the first answer counts.\n";
 const char* const kSearchAlone =
     "This build has no SAT solver: check and solve use the search alone, which\n"
     "leaves some stages of few piece kinds undecided that other builds decide.\n";
