@@ -55,6 +55,8 @@ set(KVADREL_PLATFORM_DIALOG_SOURCES
   platform/dialog_runner.cpp platform/child_process_linux.cpp
   platform/data_folders.cpp platform/executable_path_linux.cpp platform/documents_folder.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
+# The stage generator of the web page, run in a worker; it links the author layer.
+set(KVADREL_WEB_GENERATOR_SOURCES web/generator.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
 # The command line (window, --replay, --help) that every desktop entry shares.
 set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp)
