@@ -150,21 +150,24 @@ var Module = (function () {
   // The generator's panel goes where the page has room beside the game: below it (and
   // below the note to turn the phone), else in the wider of the margins right and
   // left of it; where there is none, below it all the same, where the page scrolls.
-  const panelMinWidth = 160;
+  const panelMinWidth = 96;  // CSS pixels of a margin that takes the panel, its items stacked
   function placeNewSetPanel(left, top, gameWidth, gameHeight) {
     if (newSetPanel.hidden) return;
     const page = document.documentElement;
     const below = turnNote.hidden ? top + gameHeight : turnNote.offsetTop + turnNote.offsetHeight;
-    const place = (x, y, width) => Object.assign(newSetPanel.style, { left: `${x}px`, top: `${y}px`, width: `${width}px` });
-    place(0, below, page.clientWidth);
+    const place = (where, x, y, width) => {
+      newSetPanel.dataset.place = where;
+      Object.assign(newSetPanel.style, { left: `${x}px`, top: `${y}px`, width: `${width}px` });
+    };
+    place('below', 0, below, page.clientWidth);
     if (below + newSetPanel.offsetHeight <= page.clientHeight) return;
     const right = page.clientWidth - (left + gameWidth);
     if (Math.max(left, right) >= panelMinWidth) {
-      if (right >= left) place(left + gameWidth, top, right);
-      else place(0, top, left);
+      if (right >= left) place('side', left + gameWidth, top, right);
+      else place('side', 0, top, left);
       if (top + newSetPanel.offsetHeight <= page.clientHeight) return;
     }
-    place(0, below, page.clientWidth);
+    place('below', 0, below, page.clientWidth);
   }
 
   // Where the game is, in device pixels, for scripts that test the page.
@@ -446,6 +449,7 @@ var Module = (function () {
       if (working) bar.removeAttribute('value');
       button.disabled = working || panelState === 'ready';
       seedInput.disabled = button.disabled;
+      placeArea();  // the status line may need more room
     }
 
     function failed(reason) {
@@ -462,6 +466,9 @@ var Module = (function () {
         bar.value = Math.min(done, total);
         status.textContent = `Making thirty stages from seed ${seed}: ${Math.floor(Math.min(done, total) * 100 / total)}%`;
       } else if (data.done) {
+        // A fresh module for each set, as each run of the command is a fresh process.
+        worker.terminate();
+        worker = null;
         newSetPanel.dataset.seconds = data.done.seconds.toFixed(1);
         controls.waiting = { name: `stages-seed-${data.done.seed}.bmp`, bytes: data.done.bytes };
         show('ready', `Seed ${seed}: thirty new stages made in ${Math.round(data.done.seconds)} s; opening them`);
