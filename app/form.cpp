@@ -138,3 +138,12 @@ void DispatchDblClick(std::int32_t x, std::int32_t y) {
     if (PaneAt(x, y) != &ImageMain) return;
     RunHandler([] { ImageMainDblClick(); });
 }
+
+bool CanOpenStageFileNow() {
+    const std::int32_t mode = GameState.mode;
+    return ImageTitle.visible || mode == ModePlay || mode == ModeStageSelect;
+}
+
+void DispatchOpenStageFile(const std::string& path) {
+    RunHandler([&] { OpenChosenStageFile(path); });
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "draw/platform.h"
 
@@ -25,3 +26,12 @@ void DispatchMouseMove(std::int32_t x, std::int32_t y);
 void DispatchMouseDown(MouseButton button, std::int32_t x, std::int32_t y);
 void DispatchMouseUp(MouseButton button, std::int32_t x, std::int32_t y);
 void DispatchDblClick(std::int32_t x, std::int32_t y);
+
+// Whether a stage file chosen outside the game (the web page's new set) can be opened
+// now: where the game could be at its title menu without leaving work behind, on the
+// title screen, in play or on the stage select screen; not while a stage is being
+// made in the editor.
+bool CanOpenStageFileNow();
+// Opens it as the title menu's open item opens a chosen file; a refused one is shown
+// in the error box.
+void DispatchOpenStageFile(const std::string& path);

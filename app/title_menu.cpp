@@ -64,6 +64,12 @@ void StartPlay() {
 void SetCurrentStageFile(const std::string& path) { currentStageFile = shippedStageFile = path; }
 const std::string& CurrentStageFile() { return currentStageFile; }
 
+void OpenChosenStageFile(const std::string& path) {
+    OpenStageFile(path);  // a refused file ends the open here, changing nothing
+    currentStageFile = path;
+    StartPlay();
+}
+
 void TitleMouseMove(std::int32_t X, std::int32_t Y) {
     auto& g = GameState;
     const std::int32_t p = g.titleHover;
@@ -89,10 +95,7 @@ void TitleMouseDown() {
         DialogStart start = DialogStartAt(currentStageFile);
         start.fileName.clear();
         const auto path = CurrentPlatform().RunOpenDialog(start);
-        if (!path) return;
-        OpenStageFile(*path);  // a refused file ends the press here, changing nothing
-        currentStageFile = *path;
-        StartPlay();
+        if (path) OpenChosenStageFile(*path);
         break;
     }
     case 4: {

@@ -42,7 +42,7 @@ set(KVADREL_author_SOURCES
   author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
   author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp
-  author/generate_progress.cpp author/tiling_check.cpp author/solver_portfolio.cpp)
+  author/generate_progress.cpp author/tiling_check.cpp author/solver_portfolio.cpp author/new_set.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw files)
 # The solver's SAT half and the CPU clocks of its racing threads: only builds that have
 # CaDiCaL take them (option KVADREL_SAT).
@@ -56,6 +56,8 @@ set(KVADREL_PLATFORM_DIALOG_SOURCES
   platform/dialog_runner.cpp platform/child_process_linux.cpp
   platform/data_folders.cpp platform/executable_path_linux.cpp platform/documents_folder.cpp)
 set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
+# The stage generator of the web page, run in a worker; it links the author layer.
+set(KVADREL_WEB_GENERATOR_SOURCES web/generator.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
 # The command line (window, --replay, --help) that every desktop entry shares.
 set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp)

@@ -50,11 +50,24 @@ EM_ASYNC_JS(void, PageFetchFiles, (const char* newlineSeparatedPaths), {
     });
 });
 
-// The chosen file is copied into `folder` (emptied first) under its own name; its path
-// goes to `path`. 0 for a cancel.
-EM_ASYNC_JS(int, PageOpenDialog, (const char* title, const char* folderName, char* path, int size), {
-    const file = await Module.page.openDialog(UTF8ToString(title));
-    if (file === null) return 0;
+// The file the player picked, held for PageStoreChosenFile. 0 for a cancel.
+EM_ASYNC_JS(int, PageOpenDialog, (const char* title), {
+    Module.page.chosenFile = await Module.page.openDialog(UTF8ToString(title));
+    return Module.page.chosenFile !== null;
+});
+
+// The new set the page's generator made, held for PageStoreChosenFile as a picked file
+// is. 0 when none waits.
+EM_JS(int, PageTakeNewSet, (), {
+    Module.page.chosenFile = Module.page.takeNewSet();
+    return Module.page.chosenFile !== null;
+});
+
+// The file held is copied into `folder` (emptied first) under its own name; its path
+// goes to `path`. 0 when the path does not fit.
+EM_JS(int, PageStoreChosenFile, (const char* folderName, char* path, int size), {
+    const file = Module.page.chosenFile;
+    Module.page.chosenFile = null;
     const folder = UTF8ToString(folderName);
     FS.mkdirTree(folder);
     for (const old of FS.readdir(folder)) {
@@ -94,6 +107,8 @@ namespace {
 constexpr const char* kOpenFolder = "/opened";
 constexpr const char* kSaveFolder = "/saved";
 constexpr int kMaxPathBytes = 4096;
+
+std::optional<std::string> StoreChosenFile();
 
 class WebPlatform final : public Platform {
 public:
@@ -152,8 +167,13 @@ void WebPlatform::ShowErrorBox(const std::string& text) {
 
 // A browser's file picker cannot be told a folder to start in.
 std::optional<std::string> WebPlatform::RunOpenDialog(const DialogStart&) {
+    if (!PageOpenDialog(kOpenDialogTitle)) return std::nullopt;
+    return StoreChosenFile();
+}
+
+std::optional<std::string> StoreChosenFile() {
     char path[kMaxPathBytes];
-    if (!PageOpenDialog(kOpenDialogTitle, kOpenFolder, path, sizeof path)) return std::nullopt;
+    if (!PageStoreChosenFile(kOpenFolder, path, sizeof path)) return std::nullopt;
     return std::string(path);
 }
 
@@ -223,6 +243,15 @@ EMSCRIPTEN_KEEPALIVE void WebMouseDown(int button, int clickCount, int x, int y)
     platform.BeginEvent();
     DispatchPress(*b, clickCount, x, y);
     platform.FinishEvent();
+}
+
+EMSCRIPTEN_KEEPALIVE int WebOpenNewSet() {
+    if (!CanOpenStageFileNow()) return 0;
+    platform.BeginEvent();
+    if (PageTakeNewSet())
+        if (const std::optional<std::string> path = StoreChosenFile()) DispatchOpenStageFile(*path);
+    platform.FinishEvent();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void WebMouseUp(int button, int x, int y) {

@@ -15,4 +15,8 @@ void WebStart();
 void WebMouseMove(int x, int y);
 void WebMouseDown(int button, int clickCount, int x, int y);
 void WebMouseUp(int button, int x, int y);
+// Opens the new set the page's generator made, as the title menu's open would: 0 when
+// the game cannot open a stage file now (the editor is making a stage), and the set
+// keeps waiting; 1 otherwise.
+int WebOpenNewSet();
 }

@@ -1,7 +1,8 @@
 // The page's half of the web version: loading the program with its progress, the
 // three panes drawn on one canvas at a whole-number zoom, the mouse and touch events
-// handed to the game one at a time, the modal boxes, the open dialog (a file picker)
-// and the save dialog (a download). platform/web_platform.cpp is the other half.
+// handed to the game one at a time, the modal boxes, the open dialog (a file picker),
+// the save dialog (a download), and new sets from the stage generator, which runs in a
+// worker (generator_worker.js). platform/web_platform.cpp is the other half.
 'use strict';
 
 var Module = (function () {
@@ -14,6 +15,7 @@ var Module = (function () {
   const note = document.getElementById('note');
   const progress = document.getElementById('progress');
   const turnNote = document.getElementById('turn-note');
+  const newSetPanel = document.getElementById('new-set');
   const clientWidth = 639;
   const clientHeight = 390;
   // A file this large is refused before it is read into memory; the game's own limit
@@ -28,6 +30,7 @@ var Module = (function () {
   function setState(newState, text) {
     state = newState;
     if (newState !== 'running') turnNote.hidden = true;
+    newSetPanel.hidden = newState !== 'running';
     document.body.dataset.state = newState;
     note.textContent = text;
     if (newState !== 'loading') progress.hidden = true;
@@ -107,6 +110,7 @@ var Module = (function () {
       enlarged.height = clientHeight * zoom;
     }
     placeTurnNote(top + gameHeight);
+    placeNewSetPanel(left, top, gameWidth, gameHeight);
     drawScreen();
   }
 
@@ -141,6 +145,29 @@ var Module = (function () {
                     scaleFor(page.clientHeight, page.clientWidth, window.devicePixelRatio || 1) > placement.scale;
     turnNote.hidden = !upright;
     turnNote.style.top = `${Math.ceil(gameBottom) + 16}px`;
+  }
+
+  // The generator's panel goes where the page has room beside the game: below it (and
+  // below the note to turn the phone), else in the wider of the margins right and
+  // left of it; where there is none, below it all the same, where the page scrolls.
+  const panelMinWidth = 96;  // CSS pixels of a margin that takes the panel, its items stacked
+  function placeNewSetPanel(left, top, gameWidth, gameHeight) {
+    if (newSetPanel.hidden) return;
+    const page = document.documentElement;
+    const below = turnNote.hidden ? top + gameHeight : turnNote.offsetTop + turnNote.offsetHeight;
+    const place = (where, x, y, width) => {
+      newSetPanel.dataset.place = where;
+      Object.assign(newSetPanel.style, { left: `${x}px`, top: `${y}px`, width: `${width}px` });
+    };
+    place('below', 0, below, page.clientWidth);
+    if (below + newSetPanel.offsetHeight <= page.clientHeight) return;
+    const right = page.clientWidth - (left + gameWidth);
+    if (Math.max(left, right) >= panelMinWidth) {
+      if (right >= left) place('side', left + gameWidth, top, right);
+      else place('side', 0, top, left);
+      if (top + newSetPanel.offsetHeight <= page.clientHeight) return;
+    }
+    place('below', 0, below, page.clientWidth);
   }
 
   // Where the game is, in device pixels, for scripts that test the page.
@@ -199,6 +226,8 @@ var Module = (function () {
     switch (event.kind) {
     case 'move':
       return Module.ccall('WebMouseMove', null, ['number', 'number'], [event.x, event.y], options);
+    case 'open-set':
+      return Module.ccall('WebOpenNewSet', 'number', [], [], options);
     case 'down':
       return Module.ccall('WebMouseDown', null, ['number', 'number', 'number', 'number'],
                           [event.button, event.count, event.x, event.y], options);
@@ -211,11 +240,15 @@ var Module = (function () {
   async function pump() {
     pumping = true;
     while (queue.length && state === 'running') {
+      const event = queue.shift();
       try {
-        await deliver(queue.shift());
+        const result = await deliver(event);
+        if (event.kind === 'open-set') newSet.tried(result === 1);
       } catch (error) {
         crashed(error);
       }
+      // A new set that had to wait is tried again once the player has done something.
+      if (event.kind !== 'open-set' && queue.length === 0 && newSet.waiting !== null) queue.push({ kind: 'open-set' });
     }
     queue.length = 0;
     pumping = false;
@@ -393,6 +426,98 @@ var Module = (function () {
     e.target.setCustomValidity(downloadName(e.target.value) === null ? 'Type a file name.' : '');
   });
 
+  // ---- New sets: the stage generator in a worker, with its progress; the set it makes
+  // is opened as the title menu's open opens a chosen file, once the game can (not
+  // while the editor is making a stage). The seed is shown, random at first, and may
+  // be typed: one seed, one set, the same as `kvadrel-stages generate --seed N` makes.
+
+  const newSet = (function () {
+    const button = document.getElementById('new-set-button');
+    const seedInput = document.getElementById('new-set-seed');
+    const bar = document.getElementById('new-set-progress');
+    const status = document.getElementById('new-set-status');
+    let worker = null;
+    let seed = 0;
+    const randomSeed = () => crypto.getRandomValues(new Uint32Array(1))[0];
+    seedInput.value = String(randomSeed());
+
+    function show(panelState, text) {
+      newSetPanel.dataset.state = panelState;
+      status.textContent = text;
+      const working = panelState === 'working';
+      bar.hidden = !working;
+      if (working) bar.removeAttribute('value');
+      button.disabled = working || panelState === 'ready';
+      seedInput.disabled = button.disabled;
+      placeArea();  // the status line may need more room
+    }
+
+    function failed(reason) {
+      show('failed', `No new set: ${reason}`);
+      if (worker) worker.terminate();
+      worker = null;
+    }
+
+    function fromWorker({ data }) {
+      if (data.progress) {
+        const [done, total] = data.progress;
+        if (total <= 0) return;
+        bar.max = total;
+        bar.value = Math.min(done, total);
+        status.textContent = `Making thirty stages from seed ${seed}: ${Math.floor(Math.min(done, total) * 100 / total)}%`;
+      } else if (data.done) {
+        // A fresh module for each set, as each run of the command is a fresh process.
+        worker.terminate();
+        worker = null;
+        newSetPanel.dataset.seconds = data.done.seconds.toFixed(1);
+        controls.waiting = { name: `stages-seed-${data.done.seed}.bmp`, bytes: data.done.bytes };
+        show('ready', `Seed ${seed}: thirty new stages made in ${Math.round(data.done.seconds)} s; opening them`);
+        post({ kind: 'open-set' });
+      } else {
+        failed(data.failed);
+      }
+    }
+
+    button.addEventListener('click', () => {
+      const typed = seedInput.value.trim();
+      if (!/^[0-9]{1,10}$/.test(typed) || Number(typed) > 4294967295) {
+        show('failed', 'The seed is a whole number from 0 to 4294967295.');
+        return;
+      }
+      seed = Number(typed);
+      seedInput.value = String(seed);
+      if (worker === null) {
+        worker = new Worker('generator_worker.js');
+        worker.addEventListener('message', fromWorker);
+        worker.addEventListener('error', e => {
+          e.preventDefault();
+          failed('the generator could not be loaded from the web server (generator_worker.js, ' +
+                 'kvadrel_generator.js and kvadrel_generator.wasm belong beside this page)');
+        });
+      }
+      show('working', `Making thirty stages from seed ${seed}`);
+      worker.postMessage({ seed });
+    });
+
+    const controls = {
+      waiting: null,  // the made set, { name, bytes }, until the game takes it
+      // The game answered an open: taken (it opened it, or its error box said why not),
+      // or not now.
+      tried(answered) {
+        if (newSetPanel.dataset.state !== 'ready') return;
+        if (!answered) {
+          status.textContent = `Seed ${seed}: thirty new stages made. They open once the editor is left ` +
+                               'for play or the title screen.';
+          return;
+        }
+        if (controls.waiting !== null) return;
+        show('opened', `Seed ${seed}: thirty new stages, opened. The title menu's save keeps them.`);
+        seedInput.value = String(randomSeed());
+      },
+    };
+    return controls;
+  })();
+
   // ---- What the game calls (through web_platform.cpp).
 
   const page = {
@@ -422,6 +547,13 @@ var Module = (function () {
     },
     openDialog,
     saveDialog,
+    // The file the open dialog or the generator handed in, while the game copies it.
+    chosenFile: null,
+    takeNewSet() {
+      const file = newSet.waiting;
+      newSet.waiting = null;
+      return file;
+    },
     offerDownload(bytes, name) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
       const link = document.createElement('a');

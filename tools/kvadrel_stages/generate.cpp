@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "author/generate_progress.h"
+#include "author/new_set.h"
 #include "author/stage_text.h"
 #include "draw/bmp_file.h"
 #include "files/files.h"
@@ -102,8 +104,7 @@ private:
 }  // namespace
 
 int CommandGenerate(const Args& args) {
-    GenerateOptions options;
-    options.fill.fill(true);
+    GenerateOptions options = WholeSetOptions();
     bool slotsGiven = false;
     std::string from, bmpPath, textPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -196,9 +197,7 @@ int CommandGenerate(const Args& args) {
 
     try {
         // The --from picture keeps its size and every pixel outside the stage columns.
-        if (from.empty()) image = StageValuesPicture(values);
-        WriteStageValues(image, values);
-        SaveBitmapFile(image, bmpPath);
+        SaveGeneratedStageFile(std::move(image), values, bmpPath);
     } catch (const BitmapError& e) {
         std::fprintf(stderr, "kvadrel-stages: %s\n", e.what());
         return 1;

@@ -7,7 +7,7 @@
 // KVADREL_WEB_OUT   where pictures of a failed comparison go
 // KVADREL_SOURCE    the repository, for the icons the page should show
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -196,6 +196,88 @@ test('the editor, its message box, saving and opening stage files, quitting', { 
     assert.equal(await game.page.isVisible('#client-area'), false);
     await game.close();
   } finally {
+    rmSync(files, { recursive: true, force: true });
+  }
+});
+
+// `kvadrel-stages generate --seed N OUT.bmp` on this machine, in the background:
+// resolves with its time in seconds once OUT.bmp is written.
+function generateNatively(seed, out) {
+  return new Promise((resolve, reject) => {
+    const started = Date.now();
+    const child = spawn(kvadrelStages, ['generate', '--seed', String(seed), out], { stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    child.stderr.on('data', data => { stderr += data; });
+    child.on('error', reject);
+    child.on('exit', status => (status === 0 ? resolve((Date.now() - started) / 1000)
+                                             : reject(new Error(`kvadrel-stages generate ended with ${status}: ${stderr}`))));
+  });
+}
+
+test('a new set from the page\'s generator: the game plays on meanwhile, then opens it; its file is generate\'s', { timeout: 2400000 }, async t => {
+  const seed = 7;
+  const files = scratchDir('kvadrel-new-set-');
+  const expectedFile = join(files, 'generated.bmp');
+  const native = generateNatively(seed, expectedFile);
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'new-set'));
+  const replays = [];
+  try {
+    assert.equal(await game.open(), 'running');
+    const panel = () => game.page.evaluate(() => ({
+      state: document.getElementById('new-set').dataset.state,
+      status: document.getElementById('new-set-status').textContent,
+    }));
+    // The panel lies outside the game's client area.
+    const [panelBox, gameBox] = [await game.page.locator('#new-set').boundingBox(), game.box];
+    assert.ok(panelBox.y >= gameBox.y + gameBox.height || panelBox.x >= gameBox.x + gameBox.width ||
+              panelBox.x + panelBox.width <= gameBox.x, `the panel ${JSON.stringify(panelBox)} is over the game`);
+    assert.match(await game.page.inputValue('#new-set-seed'), /^[0-9]+$/, 'a random seed is shown');
+
+    // A seed that is no number is refused in words, and nothing starts.
+    await game.page.fill('#new-set-seed', '12a');
+    await game.page.click('#new-set-button');
+    assert.deepEqual(await panel(), { state: 'failed', status: 'The seed is a whole number from 0 to 4294967295.' });
+
+    await game.page.fill('#new-set-seed', String(seed));
+    await game.page.click('#new-set-button');
+    assert.equal((await panel()).state, 'working');
+    await until(game.page, 'progress', () => document.getElementById('new-set-progress').value > 0, null, 300000);
+
+    // While the worker makes the set the game answers: the stage select screen, as the replay has it.
+    const meanwhile = new Events().click(at.stageSelect).check('the stage select screen while the set is made');
+    const replay = runReplay(kvadrel, site, meanwhile);
+    replays.push(replay);
+    await game.play(meanwhile, replay.shots);
+    assert.equal((await panel()).state, 'working', 'the set was done before the game had answered a click');
+
+    // Done, the set opens as the title menu's open would open generate's file.
+    await until(game.page, 'new set', () => document.getElementById('new-set').dataset.state !== 'working', null, 2400000);
+    await game.settle();
+    const { state, status } = await panel();
+    assert.equal(state, 'opened', status);
+    const seconds = { browser: Number(await game.page.evaluate(() => document.getElementById('new-set').dataset.seconds)),
+                      native: await native };
+    t.diagnostic(`seed ${seed} generated in ${seconds.browser} s in the browser, ${seconds.native} s natively`);
+    const opened = new Events().click(at.stageSelect).click(at.title).openAnswer(expectedFile).click(at.titleItem(3));
+    const openReplay = runReplay(kvadrel, site, opened);
+    replays.push(openReplay);
+    await game.compareWithShot('the new set opened: its stage 1 in play', openReplay.shots, opened.pointerEvents);
+
+    // The title menu's save downloads the set: generate's file, byte for byte.
+    const saved = join(files, 'saved.bmp');
+    await game.play(new Events().saveAnswer(saved).click(at.title).click(at.titleItem(4)), null);
+    for (let tries = 0; game.downloads.length === 0 && tries < 100; ++tries) await game.page.waitForTimeout(20);
+    assert.equal(game.downloads.length, 1);
+    const downloaded = join(files, 'downloaded.bmp');
+    await game.downloads[0].saveAs(downloaded);
+    assert.ok(readFileSync(downloaded).equals(readFileSync(expectedFile)),
+              `the set saved from the page differs from kvadrel-stages generate --seed ${seed}`);
+    assert.deepEqual(game.boxes, []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await native.catch(() => {});
+    replays.forEach(replay => replay.remove());
+    await game.close();
     rmSync(files, { recursive: true, force: true });
   }
 });
