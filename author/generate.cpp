@@ -185,6 +185,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
     for (bool f : options.fill) slots += f ? 1 : 0;
     const std::int32_t total = slots * kAttemptsPerSlot;
     std::int32_t done = 0;
+    const FigureSet figures = options.figures ? *options.figures : SeedFigures(options.seed);
 
     for (std::int32_t s = 0; s < kStageCount; ++s) {
         GeneratedStage& stage = report[s];
@@ -193,7 +194,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             stage.grade = GradeColumn(DecodeStageColumn(values[s]));
             continue;
         }
-        const Figure& figure = kFigures[s];
+        const Figure& figure = kFigures[figures[s]];
         const FreeRows cells = FigureCells(figure);
         const double target =
             options.firstGrade * std::pow(options.lastGrade / options.firstGrade, s / double(kStageCount - 1));

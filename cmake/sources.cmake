@@ -41,7 +41,7 @@ set(KVADREL_app_BELOW menu editor stages core draw files)
 set(KVADREL_author_SOURCES
   author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
-  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp
+  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/figure_sets.cpp author/generate.cpp
   author/tiling_check.cpp author/solver_portfolio.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw files)
 # The solver's SAT half: only builds that have CaDiCaL take it (option KVADREL_SAT).
