@@ -2,13 +2,13 @@
 // with exactly one tiling and that tiling recorded as its hints, in rising grade.
 //
 // Each slot's figure comes from the set the seed picks (author/figure_sets.h), or from
-// the set given. For each slot it lays random tilings of the slot's figure (seeded by the seed, the
-// slot and the attempt, so a seed always gives the same file), lays afresh the small
-// patches that their own pieces tile in more than one way, and while the grader finds
-// a second tiling it lays the pieces where the nearest one differs afresh. Of the stages
-// with one tiling whose grade is not below the slot before, it keeps the one nearest
-// the slot's target: targets rise evenly (on a log scale) from the first grade to the
-// last.
+// the set given. For each slot it lays random tilings of the slot's figure (seeded by
+// the seed, the slot and the attempt, so a seed always gives the same file), lays
+// afresh the small patches that their own pieces tile in more than one way, and while
+// the grader finds a second tiling it lays the pieces where the nearest one differs
+// afresh. Of the stages with one tiling whose grade is not below the slot before, it
+// keeps the one nearest the slot's target: targets rise evenly (on a log scale) from
+// the first grade to the last.
 #pragma once
 
 #include <array>
