@@ -1,12 +1,14 @@
-// The figure library: the shapes stages are cut from, one per slot, in the order of
-// the stage file (small and closed first, big and open last).
+// The figure library: the pictures stages are cut from. Each generated set uses thirty
+// of them (author/figure_sets.h).
 #pragma once
 
 #include <array>
 
 #include "author/solver.h"
 
-constexpr int kFigureCount = 30;
+constexpr int kFigureCount = 132;
+// The first figures of the library are the shipped set, slot by slot.
+constexpr int kShippedFigureCount = 30;
 
 struct Figure {
     const char* name;

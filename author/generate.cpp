@@ -190,11 +190,10 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
     report = {};
     // Each slot's figure, known before the first attempt so that the progress can weigh
     // the slots by their figures.
-    std::array<const Figure*, kStageCount> figures{};
-    for (std::int32_t s = 0; s < kStageCount; ++s) figures[s] = &kFigures[s];
+    const FigureSet figures = options.figures ? *options.figures : SeedFigures(options.seed);
     std::vector<FreeRows> toMake;
     for (std::int32_t s = 0; s < kStageCount; ++s)
-        if (options.fill[s]) toMake.push_back(FigureCells(*figures[s]));
+        if (options.fill[s]) toMake.push_back(FigureCells(kFigures[figures[s]]));
     GenerateProgressMeter meter(toMake, kAttemptsPerSlot, kCandidatesPerSlot);
     const auto tell = [&] {
         if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
@@ -207,7 +206,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             stage.grade = GradeColumn(DecodeStageColumn(values[s]));
             continue;
         }
-        const Figure& figure = *figures[s];
+        const Figure& figure = kFigures[figures[s]];
         const FreeRows cells = FigureCells(figure);
         const double target =
             options.firstGrade * std::pow(options.lastGrade / options.firstGrade, s / double(kStageCount - 1));

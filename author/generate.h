@@ -1,26 +1,30 @@
 // The stage generator: a stage file of new stages cut from the figure library, each
 // with exactly one tiling and that tiling recorded as its hints, in rising grade.
 //
-// For each slot it lays random tilings of the slot's figure (seeded by the seed, the
-// slot and the attempt, so a seed always gives the same file), lays afresh the small
-// patches that their own pieces tile in more than one way, and while the grader finds
-// a second tiling it lays the pieces where the nearest one differs afresh. Of the stages
-// with one tiling whose grade is not below the slot before, it keeps the one nearest
-// the slot's target: targets rise evenly (on a log scale) from the first grade to the
-// last.
+// Each slot's figure comes from the set the seed picks (author/figure_sets.h), or from
+// the set given. For each slot it lays random tilings of the slot's figure (seeded by
+// the seed, the slot and the attempt, so a seed always gives the same file), lays
+// afresh the small patches that their own pieces tile in more than one way, and while
+// the grader finds a second tiling it lays the pieces where the nearest one differs
+// afresh. Of the stages with one tiling whose grade is not below the slot before, it
+// keeps the one nearest the slot's target: targets rise evenly (on a log scale) from
+// the first grade to the last.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "author/figures.h"
+#include "author/figure_sets.h"
 #include "author/grade.h"
 #include "author/stage_values.h"
 
 struct GenerateOptions {
     std::uint32_t seed = 1;
+    // The figure of each slot; none: the set the seed picks (SeedFigures).
+    std::optional<FigureSet> figures;
     // Targets, in the grade's expected placements, of slot 1 and slot 30.
     double firstGrade = 3.0;
     double lastGrade = 6000.0;

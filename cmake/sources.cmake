@@ -41,7 +41,7 @@ set(KVADREL_app_BELOW menu editor stages core draw files)
 set(KVADREL_author_SOURCES
   author/first_cell_shapes.cpp
   author/stage_values.cpp author/stage_text.cpp author/solver.cpp author/stage_check.cpp
-  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/generate.cpp
+  author/grade.cpp author/random_tiling.cpp author/figures.cpp author/figure_sets.cpp author/generate.cpp
   author/generate_progress.cpp author/tiling_check.cpp author/solver_portfolio.cpp author/new_set.cpp)
 set(KVADREL_author_BELOW menu editor stages core draw files)
 # The solver's SAT half and the CPU clocks of its racing threads: only builds that have

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/form.h"
 #include "author/generate_progress.h"
 #include "author/stage_check.h"
@@ -35,6 +38,28 @@ TEST_F(GenerateTest, ASeedGivesTheSameStagesAndAnotherSeedOthers) {
     ASSERT_TRUE(GenerateStages(FirstSlots(12), c, report, error)) << error;
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// The stages are made from the seed's figures, or from the set given; put in order
+// of grade, each slot's stage is still one of those figures.
+TEST_F(GenerateTest, StagesComeFromTheSeedsFiguresOrTheSetGiven) {
+    std::array<GeneratedStage, kStageCount> report{};
+    std::string error;
+    for (const bool shipped : {false, true}) {
+        SCOPED_TRACE(shipped ? "shipped figures" : "the seed's figures");
+        GenerateOptions options = FirstSlots(3);
+        if (shipped) options.figures = ShippedFigures();
+        const FigureSet expected = shipped ? ShippedFigures() : SeedFigures(3);
+        StageValues values{};
+        ASSERT_TRUE(GenerateStages(options, values, report, error)) << error;
+        std::multiset<std::string> made, asked;
+        for (std::int32_t s = 0; s < 8; ++s) {
+            made.insert(report[s].figure);
+            asked.insert(kFigures[expected[s]].name);
+        }
+        EXPECT_EQ(made, asked);
+    }
+    EXPECT_NE(SeedFigures(3)[0], ShippedFigures()[0]);  // so the two runs differ
 }
 
 TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {

@@ -1,6 +1,7 @@
 // kvadrel-stages generate: a stage file of new stages from the figure library.
 //
-//   generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp] OUT.bmp [OUT.txt]
+//   generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp] [--shipped-figures]
+//            OUT.bmp [OUT.txt]
 #include "author/generate.h"
 
 #include <chrono>
@@ -20,7 +21,7 @@ namespace {
 
 const char* const kGenerateUsage =
     "usage: kvadrel-stages generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n"
-    "                               OUT.bmp [OUT.txt]\n";
+    "                               [--shipped-figures] OUT.bmp [OUT.txt]\n";
 
 bool ParseWhole(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) return false;
@@ -133,6 +134,8 @@ int CommandGenerate(const Args& args) {
                 return 2;
             }
             slotsGiven = true;
+        } else if (a == "--shipped-figures") {
+            options.figures = ShippedFigures();
         } else if (a == "--from" && hasValue) {
             from = args[++i];
         } else if (a.rfind("--", 0) != 0 && bmpPath.empty()) {

@@ -84,14 +84,17 @@ const Command kCommands[] = {
      "a word and the two figures behind it\n",
      kGradeHelp},
     {"generate", CommandGenerate,
-     "[--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n           OUT.bmp [OUT.txt]",
+     "[--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n           [--shipped-figures] OUT.bmp "
+     "[OUT.txt]",
      "thirty new stages from the figure library, each with\n"
      "one tiling and its hints, in rising grade; the same\n"
-     "seed gives the same file. --grades sets the targets\n"
-     "of the first and last stage (default 3..6000);\n"
-     "--slots (such as 1,4-9) makes only those, keeping\n"
-     "the others of FILE.bmp. OUT.txt gets the stage text\n"
-     "with each stage's figure and grade\n",
+     "seed gives the same file, and seeds one or two apart\n"
+     "share no figure. --grades sets the targets of the\n"
+     "first and last stage (default 3..6000); --slots\n"
+     "(such as 1,4-9) makes only those, keeping the others\n"
+     "of FILE.bmp; --shipped-figures uses the figures of\n"
+     "the shipped stages instead of the seed's. OUT.txt\n"
+     "gets the stage text with each stage's figure and grade\n",
      ""},
 };
 

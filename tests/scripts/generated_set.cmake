@@ -1,0 +1,52 @@
+# A whole generated set from a seed's own figures: thirty stages, each with one tiling
+# and hints that replay, in grade that never falls, each noting its figure, and thirty
+# different figures. The seed is the last one, whose neighbour wraps to seed 0. Run with
+# -P it is the test itself.
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(REMOVE_RECURSE "${OUT}")
+  file(MAKE_DIRECTORY "${OUT}")
+  execute_process(COMMAND "${TOOL}" generate --seed 4294967295 "${OUT}/set.bmp" "${OUT}/set.txt"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "generate failed (${rc}): ${out}${err}")
+  endif()
+
+  execute_process(COMMAND "${TOOL}" check "${OUT}/set.bmp" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  string(REGEX MATCHALL "hints replay, tilings 1," good "${out}")
+  list(LENGTH good count)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
+    message(FATAL_ERROR "check of the generated set: status ${rc}, ${count} unique stages whose hints replay\n${out}")
+  endif()
+
+  execute_process(COMMAND "${TOOL}" grade "${OUT}/set.bmp" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  string(REGEX MATCHALL "stage [0-9]+: [0-9]+ pieces, expected [0-9]+\\.[05]" graded "${out}")
+  list(LENGTH graded count)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
+    message(FATAL_ERROR "grade of the generated set: status ${rc}, ${count} graded stages\n${out}")
+  endif()
+  set(previous 0)
+  foreach(line IN LISTS graded)
+    string(REGEX REPLACE ".*expected ([0-9]+)\\.([05])" "\\1\\2" tenths "${line}")
+    if(tenths LESS previous)
+      message(FATAL_ERROR "the generated set's grade falls at \"${line}\"\n${out}")
+    endif()
+    set(previous ${tenths})
+  endforeach()
+
+  file(STRINGS "${OUT}/set.txt" notes REGEX "^# figure ")
+  list(TRANSFORM notes REPLACE "^# figure ([^,]+),.*" "\\1")
+  list(REMOVE_DUPLICATES notes)
+  list(LENGTH notes count)
+  if(NOT count EQUAL 30)
+    message(FATAL_ERROR "the generated set notes ${count} different figures, not 30: ${notes}")
+  endif()
+  return()
+endif()
+
+# A whole set takes about a minute in an optimised build and many minutes under the
+# sanitizers, which the generator's unit tests already run it under on small figures.
+if(NOT KVADREL_SANITIZE)
+  add_test(NAME generated_set
+           COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:kvadrel-stages> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/generated_set
+                   -P ${CMAKE_CURRENT_LIST_FILE})
+endif()
