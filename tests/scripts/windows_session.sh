@@ -46,14 +46,5 @@ win_run() {
 start_windows_game() {
     local dir=$1
     shift
-    rm -f "$WORK/game.pid" "$WORK/game.status"
-    (
-        cd "$dir" || exit
-        "$WINE64" kvadrel.exe "$@" >"$WORK/game.log" 2>&1 &
-        echo $! >"$WORK/game.pid"
-        wait $!
-        echo $? >"$WORK/game.status"
-    ) &
-    wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
-    GAME_PID=$(cat "$WORK/game.pid")
+    start_in_background "$dir" "$WINE64" kvadrel.exe "$@"
 }

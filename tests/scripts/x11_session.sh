@@ -111,22 +111,31 @@ replay() {
     (cd "$GAME_DIR" && "$KVADREL" --replay "$1" --shots "$2") || fail "the replay of $1 failed"
 }
 
-# start_game [VAR=value...]: the game in GAME_DIR with the arguments in the array
-# GAME_ARGS (none when unset), its output in $WORK/game.log.
-# In a sanitizer build the leak check is off for the window only: the X, GL and D-Bus
-# libraries it loads leave blocks behind that cannot be told from ours (the GL driver
-# is unloaded before the report). The replay and the unit tests keep it on.
-start_game() {
+# start_in_background DIR COMMAND...: COMMAND started in DIR in the background, its
+# output in $WORK/game.log; GAME_PID is its process and wait_exit gives its exit status.
+start_in_background() {
+    local dir=$1
+    shift
     rm -f "$WORK/game.pid" "$WORK/game.status"
     (
-        cd "$GAME_DIR" || exit
-        env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$KVADREL" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1 &
+        cd "$dir" || exit
+        "$@" >"$WORK/game.log" 2>&1 &
         echo $! >"$WORK/game.pid"
         wait $!
         echo $? >"$WORK/game.status"
     ) &
     wait_for 60 test -s "$WORK/game.pid" || fail "the game did not start"
     GAME_PID=$(cat "$WORK/game.pid")
+}
+
+# start_game [VAR=value...]: the game in GAME_DIR with the arguments in the array
+# GAME_ARGS (none when unset), its output in $WORK/game.log.
+# In a sanitizer build the leak check is off for the window only: the X, GL and D-Bus
+# libraries it loads leave blocks behind that cannot be told from ours (the GL driver
+# is unloaded before the report). The replay and the unit tests keep it on.
+start_game() {
+    start_in_background "$GAME_DIR" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
+        "$KVADREL" "${GAME_ARGS[@]}"
 }
 
 game_window() {
