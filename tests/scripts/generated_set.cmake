@@ -18,7 +18,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "check of the generated set: status ${rc}, ${count} unique stages whose hints replay\n${out}")
   endif()
 
-  execute_process(COMMAND "${TOOL}" grade "${OUT}/set.bmp" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  execute_process(COMMAND "${TOOL}" grade --detail "${OUT}/set.bmp" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
   string(REGEX MATCHALL "stage [0-9]+: [0-9]+ pieces, expected [0-9]+\\.[05]" graded "${out}")
   list(LENGTH graded count)
   if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
