@@ -3,6 +3,7 @@
 # different figures. The seed is the last one, whose neighbour wraps to seed 0. Run with
 # -P it is the test itself.
 if(CMAKE_SCRIPT_MODE_FILE)
+  include("${CMAKE_CURRENT_LIST_DIR}/grade_rises.cmake")
   file(REMOVE_RECURSE "${OUT}")
   file(MAKE_DIRECTORY "${OUT}")
   execute_process(COMMAND "${TOOL}" generate --seed 4294967295 "${OUT}/set.bmp" "${OUT}/set.txt"
@@ -18,20 +19,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "check of the generated set: status ${rc}, ${count} unique stages whose hints replay\n${out}")
   endif()
 
-  execute_process(COMMAND "${TOOL}" grade --detail "${OUT}/set.bmp" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-  string(REGEX MATCHALL "stage [0-9]+: [0-9]+ pieces, expected [0-9]+\\.[05]" graded "${out}")
-  list(LENGTH graded count)
-  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
-    message(FATAL_ERROR "grade of the generated set: status ${rc}, ${count} graded stages\n${out}")
-  endif()
-  set(previous 0)
-  foreach(line IN LISTS graded)
-    string(REGEX REPLACE ".*expected ([0-9]+)\\.([05])" "\\1\\2" tenths "${line}")
-    if(tenths LESS previous)
-      message(FATAL_ERROR "the generated set's grade falls at \"${line}\"\n${out}")
-    endif()
-    set(previous ${tenths})
-  endforeach()
+  check_grade_rises("${TOOL}" "${OUT}/set.bmp" "the generated set")
 
   file(STRINGS "${OUT}/set.txt" notes REGEX "^# figure ")
   list(TRANSFORM notes REPLACE "^# figure ([^,]+),.*" "\\1")

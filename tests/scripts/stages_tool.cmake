@@ -2,6 +2,7 @@
 # file byte for byte, check passes it and fails a broken one, and build refuses text
 # it cannot encode, naming the line. Run with -P it is the test itself.
 if(CMAKE_SCRIPT_MODE_FILE)
+  include("${CMAKE_CURRENT_LIST_DIR}/grade_rises.cmake")
   set(committed "${SOURCE}/bmp/面データ.bmp")
   file(REMOVE_RECURSE "${OUT}")
   file(MAKE_DIRECTORY "${OUT}")
@@ -44,20 +45,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endforeach()
   # grade --detail: every shipped stage has one tiling and the grade never falls from
   # one stage to the next.
-  execute_process(COMMAND "${TOOL}" grade "${committed}" --detail RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-  string(REGEX MATCHALL "stage [0-9]+: [0-9]+ pieces, expected [0-9]+\\.[05]" graded "${out}")
-  list(LENGTH graded count)
-  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
-    message(FATAL_ERROR "grade of the committed stage file: status ${rc}, ${count} graded stages\n${out}")
-  endif()
-  set(previous 0)
-  foreach(line IN LISTS graded)
-    string(REGEX REPLACE ".*expected ([0-9]+)\\.([05])" "\\1\\2" tenths "${line}")
-    if(tenths LESS previous)
-      message(FATAL_ERROR "the shipped grade falls at \"${line}\"\n${out}")
-    endif()
-    set(previous ${tenths})
-  endforeach()
+  check_grade_rises("${TOOL}" "${committed}" "the committed stage file")
   # generate, on a few slots with the rest kept: a seed always gives the same file, the
   # made stages pass check, the kept ones are untouched, and another seed differs.
   foreach(run a b)
