@@ -2,6 +2,7 @@
 #include "app/title_menu.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/game_state.h"
@@ -52,6 +53,15 @@ DialogStart DialogStartAt(const std::string& file) {
     return DialogStart{Utf8(p.parent_path()), Utf8(p.filename())};
 }
 
+constexpr const char* kStagesUnchanged = "The stages in play are unchanged.";
+
+// "the file ends inside its header" as a sentence of its own.
+std::string Sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
 void StartPlay() {
     GameState.mode = ModePlay;
     DrawBlockMenu();
@@ -65,7 +75,17 @@ void SetCurrentStageFile(const std::string& path) { currentStageFile = shippedSt
 const std::string& CurrentStageFile() { return currentStageFile; }
 
 void OpenChosenStageFile(const std::string& path) {
-    OpenStageFile(path);  // a refused file ends the open here, changing nothing
+    // A refused file ends the open here, changing nothing; the player is told so in
+    // words about stages, with what an author needs on a second line.
+    try {
+        OpenStageFile(path);
+    } catch (const ContentError& e) {
+        std::string text = "\"" + path + "\" is not a stage picture Kvadrel can read. " + kStagesUnchanged;
+        if (!e.foreign && !e.detail.empty()) text += "\n" + Sentence(e.detail);
+        throw FileError(text);
+    } catch (const FileError& e) {
+        throw FileError(std::string(e.what()) + "\n" + kStagesUnchanged);
+    }
     currentStageFile = path;
     StartPlay();
 }

@@ -22,8 +22,8 @@ constexpr std::uint64_t kMaxFileBytes = kMaxPixels * 4 + (std::uint64_t{1} << 20
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6;
 
-[[noreturn]] void Refuse(const std::string& name, const std::string& what) {
-    throw BitmapError("Cannot read \"" + name + "\" as a bitmap: " + what);
+[[noreturn]] void Refuse(const std::string& name, const std::string& what, bool foreign = false) {
+    throw ContentError("Cannot read \"" + name + "\" as a bitmap: " + what, what, foreign);
 }
 
 std::string Str(std::uint64_t v) { return std::to_string(v); }
@@ -100,8 +100,9 @@ std::uint64_t RowBytes(const Layout& l) { return (static_cast<std::uint64_t>(l.w
 // that the file holds all their pixels, before anything is allocated.
 Layout ReadLayout(const Bytes& b) {
     const std::string& name = b.Name();
-    if (!b.Has(0, 18)) Refuse(name, "the file is too short (" + Str(b.Size()) + " bytes)");
-    if (b.U8(0) != 'B' || b.U8(1) != 'M') Refuse(name, "it is not a BMP file (it does not start with \"BM\")");
+    const bool startsAsBmp = b.Has(0, 2) && b.U8(0) == 'B' && b.U8(1) == 'M';
+    if (!b.Has(0, 18)) Refuse(name, "the file is too short (" + Str(b.Size()) + " bytes)", !startsAsBmp);
+    if (!startsAsBmp) Refuse(name, "it is not a BMP file (it does not start with \"BM\")", true);
     Layout l;
     l.pixelOffset = b.U32(10);
     const std::uint32_t headerSize = b.U32(14);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A file that cannot be read or written; the message names the file and says why,
@@ -15,6 +16,17 @@
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file that could be read but whose bytes are not what its reader takes. `detail` says
+// what is wrong without the file's name; `foreign` when the bytes are not that kind of
+// file at all (a text file opened as a picture), so there is no more to say.
+class ContentError : public FileError {
+public:
+    ContentError(const std::string& message, std::string detail, bool foreign)
+        : FileError(message), detail(std::move(detail)), foreign(foreign) {}
+    std::string detail;
+    bool foreign;
 };
 
 // A file larger than the limit its reader set; the reader may word the refusal its own way.

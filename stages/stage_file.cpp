@@ -11,7 +11,7 @@
 namespace {
 
 [[noreturn]] void NotAStageFile(const std::string& path, const std::string& why) {
-    throw BitmapError("\"" + path + "\" is not a stage file: " + why + ".");
+    throw ContentError("\"" + path + "\" is not a stage file: " + why + ".", why, false);
 }
 
 void UseStageImage(Surface& loaded) {

@@ -52,6 +52,8 @@ Bytes RleStages() {
     return d;
 }
 
+constexpr const char* kNotAStagePicture = "is not a stage picture Kvadrel can read.";
+
 class OpenRefusalTest : public GameTest {
 protected:
     void SetUp() override {
@@ -93,6 +95,7 @@ protected:
         EXPECT_TRUE(box.error) << name;
         EXPECT_NE(box.text.find("\"" + path + "\""), std::string::npos) << name << ": " << box.text;
         EXPECT_NE(box.text.find(reason), std::string::npos) << name << ": " << box.text;
+        EXPECT_NE(box.text.find("The stages in play are unchanged."), std::string::npos) << name << ": " << box.text;
         EXPECT_TRUE(ImageTitle.visible) << name;
         EXPECT_FALSE(ImageMain.visible) << name;
         EXPECT_EQ(GameState.mode, mode) << name;
@@ -146,8 +149,9 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
         const char* reason;
     };
     const Case cases[] = {
-        {"empty", {}, "short"},
-        {"not a bitmap", text, "BM"},
+        {"empty", {}, kNotAStagePicture},
+        {"not a bitmap", text, kNotAStagePicture},
+        {"cut before its header", Bytes{'B', 'M', 0, 0}, "The file is too short (4 bytes)."},
         {"cut in the header", cutInHeader, "header"},
         {"cut in the pixels", cutInPixels, "cut short"},
         {"oversized", huge, "larger"},
@@ -195,6 +199,39 @@ TEST_F(OpenRefusalTest, DamagedFilesAreRefusedAndTheStagesKept) {
     EXPECT_EQ(GameState.stageTotal[0], 19);
 }
 
+// A file that is no picture at all gets one plain sentence: which file, that it cannot be
+// stages, and that the stages in play stayed; nothing about how pictures are stored.
+// A damaged picture keeps what is wrong on a second line, for its author.
+TEST_F(OpenRefusalTest, RefusalsSpeakOfStagesNotOfFileFormats) {
+    const std::string notes = tempDir + "/notes.txt";
+    WriteBytes(notes, Bytes{'s', 'h', 'o', 'p', 'p', 'i', 'n', 'g', '\n', 'm', 'i', 'l', 'k', '\n'});
+    const std::string cut = tempDir + "/cut.bmp";
+    WriteBytes(cut, Bytes(good.begin(), good.begin() + 30));
+    const struct {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {notes, "\"" + notes + "\" is not a stage picture Kvadrel can read. The stages in play are unchanged."},
+        {cut, "\"" + cut +
+                  "\" is not a stage picture Kvadrel can read. The stages in play are unchanged.\n"
+                  "The file ends inside its header."},
+        {tempDir + "/missing.bmp", "\"" + tempDir + "/missing.bmp\""},
+    };
+    for (const auto& c : cases) {
+        platform.QueueOpenAnswer(c.path);
+        DispatchMouseDown(MouseButton::Left, 300, 244);
+        ASSERT_FALSE(platform.boxes.empty());
+        const std::string& text = platform.boxes.back().text;
+        if (c.path.ends_with("missing.bmp")) {
+            EXPECT_NE(text.find(c.text), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with("\nThe stages in play are unchanged.")) << text;
+        } else {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(text.find("BM"), std::string::npos) << text;
+    }
+}
+
 // Opening must not wait on a named pipe nobody writes, nor read a device that
 // never ends: anything but a regular file is refused before it is read.
 TEST_F(OpenRefusalTest, SpecialFilesAreRefusedWithoutWaiting) {
@@ -218,7 +255,7 @@ TEST_F(OpenRefusalTest, SpecialFilesAreRefusedWithoutWaiting) {
 TEST_F(OpenRefusalTest, PicturesThatCannotBeStagesAreRefused) {
     for (const char* art : {"レイアウト", "ブロック", "空ブロック", "雑用", "数字", "クリア", "タイトル"}) {
         const std::string path = std::string(KVADREL_SOURCE_DIR) + "/bmp/" + art + ".bmp";
-        ExpectRefused(path, "is not a stage file", art);
+        ExpectRefused(path, kNotAStagePicture, art);
     }
 
     Surface stages;
@@ -237,12 +274,12 @@ TEST_F(OpenRefusalTest, PicturesThatCannotBeStagesAreRefused) {
         const char* reason;
     } cases[] = {
         {"photograph", photo, "is no row of walls"},
-        {"all black", CreateSurface(30, 71), "none of its thirty stages gives a piece"},
-        {"wall bit 0", with(4, 12, 0x7FF9), "stage 5 has wall row 13 = 32761"},
-        {"wall bit 15", with(0, 0, 0x8000), "stage 1 has wall row 1 = 32768"},
-        {"blue wall", with(29, 3, 0x010000), "stage 30 has wall row 4"},
-        {"stock 41", with(1, 13 + 18, 41), "stage 2 gives 41 of piece 18"},
-        {"hint piece 19", with(0, 32, 19 + 32 * 4 + 1024 * 2), "stage 1 has hint row 1"},
+        {"all black", CreateSurface(30, 71), "None of its thirty stages gives a piece"},
+        {"wall bit 0", with(4, 12, 0x7FF9), "Stage 5 has wall row 13 = 32761"},
+        {"wall bit 15", with(0, 0, 0x8000), "Stage 1 has wall row 1 = 32768"},
+        {"blue wall", with(29, 3, 0x010000), "Stage 30 has wall row 4"},
+        {"stock 41", with(1, 13 + 18, 41), "Stage 2 gives 41 of piece 18"},
+        {"hint piece 19", with(0, 32, 19 + 32 * 4 + 1024 * 2), "Stage 1 has hint row 1"},
         {"hint gx 1", with(0, 33, 18 + 32 * 1 + 1024 * 8), "hint row 2"},
         {"hint gx 14", with(0, 32, 18 + 32 * 14 + 1024 * 2), "hint row 1"},
         {"hint gy 1", with(0, 32, 18 + 32 * 4 + 1024 * 1), "hint row 1"},
