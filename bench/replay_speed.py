@@ -5,7 +5,7 @@ kind of session writing none (`--no-shots`).
   replay_speed.py --build BUILD_DIR --workdir DIR [--runs N]
 
 DIR is where the game is started (it reads DIR/bmp). The sessions come from
-tests/scripts/random_events.py with a fixed seed: a short one with shots (each shot is
+tests/support/random_events.py with a fixed seed: a short one with shots (each shot is
 a 748 KB file, written into BUILD_DIR/replay-shots on the build's disk) and a long one
 without, each also run empty (start-up only). Time is taken on the clock, since waiting
 for the disk is what shots can cost: per event = (session - empty) / events. Runs
@@ -38,7 +38,7 @@ EVENTS_WITHOUT = 30000
 def session(path, count):
     with open(path, "w") as f:
         if count:
-            subprocess.run([sys.executable, os.path.join(ROOT, "tests/scripts/random_events.py"), str(SEED),
+            subprocess.run([sys.executable, os.path.join(ROOT, "tests/support/random_events.py"), str(SEED),
                             str(count)], stdout=f, check=True)
         else:
             f.write("# start-up only\n")

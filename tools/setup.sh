@@ -70,8 +70,8 @@ play)
   ;;
 test)
   # Playwright drives Debian's chromium in the web tests; it downloads no browser.
-  [ -d "$ROOT/tests/scripts/web/node_modules/playwright-core" ] && [ -d "$ROOT/tests/scripts/web/node_modules/pngjs" ] ||
-    npm ci --prefix "$ROOT/tests/scripts/web" --no-audit --no-fund
+  [ -d "$ROOT/tests/web/node_modules/playwright-core" ] && [ -d "$ROOT/tests/web/node_modules/pngjs" ] ||
+    npm ci --prefix "$ROOT/tests/web" --no-audit --no-fund
   build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
   build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKVADREL_SANITIZE=ON -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON

@@ -5,7 +5,7 @@
 # no display. Each case checks the status and a "kvadrel: " reason on standard error.
 # Usage: exit_reasons.sh linux KVADREL BMP_DIR
 #        exit_reasons.sh windows ZIP BMP_DIR     (a few of the cases, kvadrel.exe under Wine)
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 SYSTEM=$1
 BMP=$3
 
@@ -81,7 +81,7 @@ linux)
     ) || exit 1
     ;;
 windows)
-    source "$(dirname "$0")/windows_session.sh"
+    source "$(dirname "$0")/../support/windows_session.sh"
     need_wine
     unpack_zip "$2"
     start_wine

@@ -6,9 +6,9 @@
 # save into their folder; a save path that is not UTF-8 reaches the error box and the
 # replay goes on.
 # Usage: windows_files.sh ZIP
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/windows_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/windows_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need_wine
 need timeout cmp
 start_wine

@@ -4,7 +4,7 @@
 # window of its own), the game window never shown, the reason on standard error, and
 # exit status 1 once the box is closed.
 # Usage: window_startup_failure.sh KVADREL BMP_DIR
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 need Xvfb xdpyinfo xdotool xwininfo xprop
 KVADREL=$1
 

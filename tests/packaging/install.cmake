@@ -1,5 +1,5 @@
 # The installed game: cmake --install into a scratch prefix, the Debian package, and
-# the icon converter they use (tests/scripts/install_check.sh). Each exits 77
+# the icon converter they use (tests/packaging/install_check.sh). Each exits 77
 # (skipped) when a tool is missing; the prefix test also when the game is not built.
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/install.cmake)
   set(KVADREL_GAME_BUILT 0)

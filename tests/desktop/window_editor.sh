@@ -8,8 +8,8 @@
 # Usage: window_editor.sh KVADREL KVADREL_STAGES BMP_DIR
 # Points are "X Y" pairs, split into two words on purpose.
 # shellcheck disable=SC2046,SC2086,SC2119
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need Xvfb xdpyinfo xdotool xwininfo xprop import compare convert awk zenity
 KVADREL=$1
 STAGES_TOOL=$2

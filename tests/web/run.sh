@@ -5,7 +5,7 @@
 # Exits 77 (skipped) when emscripten, Chromium, node or playwright-core is missing.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(cd "$HERE/../../.." && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
 BUILD=$1
 KVADREL=$2
 KVADREL_STAGES=$3
@@ -18,7 +18,7 @@ command -v emcmake >/dev/null 2>&1 || skip "emscripten is not installed (apt-get
 CHROMIUM=${KVADREL_CHROMIUM:-/usr/bin/chromium}
 [ -x "$CHROMIUM" ] || skip "chromium is not installed (apt-get install chromium)"
 command -v node >/dev/null 2>&1 || skip "node is not installed"
-[ -d "$HERE/node_modules/playwright-core" ] && [ -d "$HERE/node_modules/pngjs" ] || skip "playwright-core or pngjs is not installed (npm ci --prefix tests/scripts/web)"
+[ -d "$HERE/node_modules/playwright-core" ] && [ -d "$HERE/node_modules/pngjs" ] || skip "playwright-core or pngjs is not installed (npm ci --prefix tests/web)"
 
 "$ROOT/web/build.sh" "$BUILD"
 export KVADREL_WEB_SITE="$BUILD/site" KVADREL_BINARY="$KVADREL" KVADREL_STAGES="$KVADREL_STAGES"

@@ -4,7 +4,7 @@
 # deaf to the pointer but still drawn while a dialog is up, and the error box when
 # no dialog program is installed.
 # Usage: window_file_dialogs.sh KVADREL BMP_DIR
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 need Xvfb xdpyinfo xdotool xwininfo xprop import compare convert cmp zenity
 KVADREL=$1
 

@@ -16,7 +16,7 @@
 #       the icon converter on a picture larger than one stored deflate block, and
 #       on a file that is no bitmap.
 # Exits 77 (skipped) when a tool it needs is missing or the game was not built.
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 
 ART_FILES=(レイアウト ブロック 空ブロック 雑用 数字 クリア タイトル 面データ)
 

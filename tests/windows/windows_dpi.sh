@@ -8,9 +8,9 @@
 # shellcheck disable=SC2046,SC2086
 # A screen that holds the window at zoom 2 where it stands.
 XVFB_SCREEN=2048x1536x24
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/windows_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/windows_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need_wine
 need Xvfb xdpyinfo xdotool xwininfo import compare convert x86_64-w64-mingw32-gcc-posix
 KVADREL=$2

@@ -2,7 +2,7 @@
 # The real window under Xvfb: its place, size, caption and icon, and, after every
 # pointer action done with xdotool, the same pixels as the replay of those actions.
 # Usage: window_e2e.sh KVADREL BMP_DIR CLOSE_HELPER EXPECT_ICON(0|1)
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 need Xvfb xdpyinfo xdotool xwininfo xprop import compare
 KVADREL=$1
 CLOSE_WINDOW=$3

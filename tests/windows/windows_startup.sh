@@ -6,8 +6,8 @@
 # started from a terminal prints its reason there; --help names the folders Windows
 # looks in.
 # Usage: windows_startup.sh ZIP
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/windows_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/windows_session.sh"
 need_wine
 need Xvfb xdpyinfo xdotool xwininfo script iconv
 

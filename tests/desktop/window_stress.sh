@@ -3,7 +3,7 @@
 # xdotool to the game under Xvfb. It must keep running, show no box, and at every
 # checkpoint show exactly the replay's shot of the same moment.
 # Usage: window_stress.sh KVADREL BMP_DIR EVENTS_TOOL CLOSE_HELPER [COUNT [SEED [EVERY]]]
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
 # A scratch folder of this test's own name (the shared one is for the short tests).
 rmdir "$WORK" && WORK=$(mktemp -d /tmp/kvadrel-stress-XXXXXX)
 need Xvfb xdpyinfo xdotool xwininfo xprop import compare

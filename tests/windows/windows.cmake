@@ -14,7 +14,7 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
 
   add_test(NAME windows_replay
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_replay.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
-                   ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_SOURCE_DIR}/docs/shots ${CMAKE_CURRENT_LIST_DIR}/random_events.py)
+                   ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_SOURCE_DIR}/docs/shots ${CMAKE_SOURCE_DIR}/tests/support/random_events.py)
   add_test(NAME windows_window
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_window.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
                    $<TARGET_FILE:kvadrel-stages> ${CMAKE_SOURCE_DIR}/bmp)
@@ -29,12 +29,12 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_dpi.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>
                    ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_CURRENT_LIST_DIR}/windows_post_dpi.c)
   add_test(NAME windows_exit_reasons
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/exit_reasons.sh windows ${KVADREL_WINDOWS_ZIP} ${CMAKE_SOURCE_DIR}/bmp)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/exit_reasons.sh windows ${KVADREL_WINDOWS_ZIP} ${CMAKE_SOURCE_DIR}/bmp)
   set(KVADREL_WINDOWS_TESTS windows_replay windows_window windows_files windows_install windows_startup windows_dpi
       windows_exit_reasons)
   find_package(X11)
   if(X11_FOUND)
-    add_executable(x11-frame-watch ${CMAKE_CURRENT_LIST_DIR}/x11_frame_watch.cpp)
+    add_executable(x11-frame-watch ${CMAKE_SOURCE_DIR}/tests/desktop/x11_frame_watch.cpp)
     target_link_libraries(x11-frame-watch PRIVATE X11::X11)
     add_test(NAME windows_clear_pace
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_clear_pace.sh ${KVADREL_WINDOWS_ZIP} $<TARGET_FILE:kvadrel>

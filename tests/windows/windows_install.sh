@@ -7,9 +7,9 @@
 # Usage: windows_install.sh MSI ZIP KVADREL KVADREL_STAGES BMP_DIR WXS
 # Points are "X Y" pairs, split into two words on purpose.
 # shellcheck disable=SC2046,SC2086
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/windows_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/windows_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need_wine
 need Xvfb xdpyinfo xdotool xwininfo import compare convert awk cmp strings wixl msibuild
 MSI=$1

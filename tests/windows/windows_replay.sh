@@ -6,9 +6,9 @@
 # kvadrel-stages.exe must pass its check of the shipped stage file, and its --help says
 # that it searches without a SAT solver.
 # Usage: windows_replay.sh ZIP KVADREL BMP_DIR DOCS_SHOTS_DIR RANDOM_EVENTS_PY
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/windows_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/windows_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need_wine
 need python3 cmp
 KVADREL=$2

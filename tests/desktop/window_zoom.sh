@@ -9,8 +9,8 @@
 # are refused before any window opens.
 # Usage: window_zoom.sh KVADREL KVADREL_STAGES BMP_DIR
 # shellcheck disable=SC2046,SC2086
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/window_steps.sh"
+source "$(dirname "$0")/../support/x11_session.sh"
+source "$(dirname "$0")/../support/window_steps.sh"
 need Xvfb xdpyinfo xdotool xwininfo xprop import compare convert awk
 KVADREL=$1
 STAGES_TOOL=$2
