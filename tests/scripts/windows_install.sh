@@ -9,11 +9,13 @@
 # entry of ours, and the stage files the player saved, in Documents and in the game's
 # folder, stay.
 # Usage: windows_install.sh MSI ZIP KVADREL KVADREL_STAGES BMP_DIR WXS
+# Points are "X Y" pairs, split into two words on purpose.
+# shellcheck disable=SC2046,SC2086
 source "$(dirname "$0")/x11_session.sh"
 source "$(dirname "$0")/windows_session.sh"
 source "$(dirname "$0")/window_steps.sh"
 need_wine
-need Xvfb xdpyinfo xdotool xwininfo import compare convert awk cmp strings wixl msibuild msiinfo
+need Xvfb xdpyinfo xdotool xwininfo import compare convert awk cmp python3 wixl msibuild msiinfo
 MSI=$1
 KVADREL=$3
 STAGES_TOOL=$4
