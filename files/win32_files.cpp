@@ -194,10 +194,14 @@ void ReplaceFile(const std::string& given, const unsigned char* data, std::size_
     const std::filesystem::path target(WideOrFail(given, "save"));
     if (NamesDevice(target.wstring())) Fail(given, "it is not a regular file");
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    // The new file takes over the hidden and system marks of the one it replaces: the
+    // move carries the new file's own marks, so they are set when it is created.
+    DWORD marks = 0;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(given, "it is a folder");
         // The move would replace it regardless, and drop the mark.
         if (attributes & FILE_ATTRIBUTE_READONLY) Fail(given, "the file is read-only", ERROR_ACCESS_DENIED);
+        marks = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = L".";
@@ -212,8 +216,8 @@ void ReplaceFile(const std::string& given, const unsigned char* data, std::size_
         std::swprintf(name, 64, L".kvadrel-save-%lu-%u.tmp", ::GetCurrentProcessId(), counter++);
         temp = folder / name;
         // No sharing: while it is open, no one (no other save clearing stale files) can delete it.
-        created =
-            ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                marks ? marks : FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD code = ::GetLastError();
         if (created == INVALID_HANDLE_VALUE && code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
             Fail(given, "cannot create a file in its folder", code);

@@ -12,7 +12,7 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   echo "windows/build.sh: MinGW-w64 is not installed (apt-get install g++-mingw-w64-x86-64-posix)" >&2
   exit 3
 fi
-for tool in wixl msibuild; do
+for tool in wixl msibuild msiinfo; do
   if ! command -v $tool >/dev/null 2>&1; then
     echo "windows/build.sh: $tool is not installed (apt-get install wixl msitools)" >&2
     exit 3

@@ -9,7 +9,8 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   set(KVADREL_WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows)
   set(KVADREL_WINDOWS_ZIP ${KVADREL_WINDOWS_BUILD}/kvadrel-windows.zip)
   add_test(NAME windows_build
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_build.sh ${CMAKE_SOURCE_DIR} ${KVADREL_WINDOWS_BUILD})
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_build.sh ${CMAKE_SOURCE_DIR} ${KVADREL_WINDOWS_BUILD}
+                   ${PROJECT_VERSION})
   set_tests_properties(windows_build PROPERTIES FIXTURES_SETUP windows_zip SKIP_RETURN_CODE 77 TIMEOUT 1200)
 
   add_test(NAME windows_replay

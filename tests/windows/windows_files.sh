@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kvadrel.exe's and kvadrel-stages.exe's file handling under Wine, each case a fault the
 # port once had: a save onto a read-only stage file is refused with the Linux message;
+# a save over a hidden or a system file replaces it and keeps its mark;
 # device names (COM1, AUX, aux.bmp, a path through .. to COM1) are refused at once
 # instead of hanging; temporary files that killed saves left are cleared by the next
 # save into their folder; a save path that is not UTF-8 reaches the error box and the
@@ -34,11 +35,23 @@ expect_log() {
     grep -qF -- "$2" "$WORK/$1.log" || fail "$1: no \"$2\" in its log: $(cat "$WORK/$1.log")"
 }
 
-# Saves: onto a read-only file, into a folder with stale temporary files, to a name that
-# is not UTF-8; then the game goes on to play.
+# marks NAME: the attribute letters (R, H, S, A) attrib shows for saves/NAME.
+marks() {
+    (cd "$WIN_DIR/saves" && "$WINE64" attrib "$1" 2>/dev/null) | tr -d '\r' | sed 's/[A-Za-z]:\\.*//; s/ //g'
+}
+
+# Saves: onto a read-only file, over a hidden and a system file, into a folder with
+# stale temporary files, to a name that is not UTF-8; then the game goes on to play.
 mkdir -p "$WIN_DIR/saves"
 cp "$WIN_DIR/bmp/タイトル.bmp" "$WIN_DIR/saves/read-only.bmp"
 chmod a-w "$WIN_DIR/saves/read-only.bmp"  # Wine shows a file without write permission as read-only
+MARKED="hidden.bmp H
+system.bmp S"
+while read -r name mark; do
+    cp "$WIN_DIR/bmp/タイトル.bmp" "$WIN_DIR/saves/$name"
+    (cd "$WIN_DIR/saves" && "$WINE64" attrib "+$mark" "$name") >/dev/null 2>&1
+    [[ "$(marks "$name")" == *"$mark"* ]] || fail "attrib +$mark did not mark $name: '$(marks "$name")'"
+done <<<"$MARKED"
 : >"$WIN_DIR/saves/.kvadrel-save-4242-0.tmp"
 : >"$WIN_DIR/saves/.kvadrel-save-not-ours.tmp"
 {
@@ -48,6 +61,10 @@ chmod a-w "$WIN_DIR/saves/read-only.bmp"  # Wine shows a file without write perm
     echo "press left $(title_point 4)"
     echo "save saves/new.bmp"
     echo "press left $(title_point 4)"
+    while read -r name mark; do
+        echo "save saves/$name"
+        echo "press left $(title_point 4)"
+    done <<<"$MARKED"
     printf 'save saves/bad-\xff\xfe.bmp\n'
     echo "press left $(title_point 4)"
     echo "move $(title_point 1)"
@@ -58,6 +75,10 @@ replay saves
 expect_log saves 'Cannot save "saves/read-only.bmp": the file is read-only: Permission denied'
 cmp -s "$WIN_DIR/saves/read-only.bmp" "$WIN_DIR/bmp/タイトル.bmp" || fail "the read-only file was replaced"
 [ -s "$WIN_DIR/saves/new.bmp" ] || fail "the save into saves/ wrote nothing: $(cat "$WORK/saves.log")"
+while read -r name mark; do
+    cmp -s "$WIN_DIR/saves/$name" "$WIN_DIR/saves/new.bmp" || fail "the save over $name did not replace it: $(cat "$WORK/saves.log")"
+    [[ "$(marks "$name")" == *"$mark"* ]] || fail "the save over $name dropped its mark $mark: '$(marks "$name")'"
+done <<<"$MARKED"
 [ ! -e "$WIN_DIR/saves/.kvadrel-save-4242-0.tmp" ] || fail "the stale temporary file is still there"
 [ -e "$WIN_DIR/saves/.kvadrel-save-not-ours.tmp" ] || fail "a file not named as ours was removed"
 expect_log saves 'the name is not valid UTF-8'
