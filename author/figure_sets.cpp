@@ -8,8 +8,6 @@
 
 namespace {
 
-static_assert(kFigureCount >= 4 * kStageCount, "each band needs two figures in each half");
-
 std::int32_t CellCount(const Figure& figure) {
     std::int32_t n = 0;
     for (std::uint16_t row : FigureCells(figure)) n += std::popcount(row);
@@ -27,9 +25,9 @@ std::uint32_t Mix(std::uint32_t pair, std::uint32_t band) {
 
 }  // namespace
 
-const std::array<std::int32_t, kFigureCount>& FiguresBySize() {
-    static const std::array<std::int32_t, kFigureCount> order = [] {
-        std::array<std::int32_t, kFigureCount> o{};
+const std::vector<std::int32_t>& FiguresBySize() {
+    static const std::vector<std::int32_t> order = [] {
+        std::vector<std::int32_t> o(kFigures.size());
         std::iota(o.begin(), o.end(), 0);
         std::stable_sort(o.begin(), o.end(), [](std::int32_t a, std::int32_t b) {
             return CellCount(kFigures[a]) < CellCount(kFigures[b]);
@@ -39,7 +37,11 @@ const std::array<std::int32_t, kFigureCount>& FiguresBySize() {
     return order;
 }
 
-std::int32_t FigureBandStart(std::int32_t band) { return band * kFigureCount / kStageCount; }
+// Each band needs two figures in each half: tools/figure_table.py refuses a library of
+// fewer than four a band.
+std::int32_t FigureBandStart(std::int32_t band) {
+    return band * static_cast<std::int32_t>(kFigures.size()) / kStageCount;
+}
 
 FigureSet ShippedFigures() {
     static_assert(kShippedFigureCount == kStageCount);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "author/figures.h"
 #include "core/game_state.h"
@@ -14,7 +15,7 @@ using FigureSet = std::array<std::int32_t, kStageCount>;
 // The library cut into one band per slot by cell count, smallest first: band b holds
 // the library indices of FigureBandStart(b) <= i < FigureBandStart(b + 1) in
 // FiguresBySize() order.
-const std::array<std::int32_t, kFigureCount>& FiguresBySize();
+const std::vector<std::int32_t>& FiguresBySize();
 std::int32_t FigureBandStart(std::int32_t band);
 
 // The first kShippedFigureCount figures, in their slots: the set bmp/ ships.

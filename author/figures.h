@@ -3,19 +3,21 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "author/solver.h"
 
-constexpr int kFigureCount = 132;
 // The first figures of the library are the shipped set, slot by slot.
 constexpr int kShippedFigureCount = 30;
 
 struct Figure {
     const char* name;
-    std::array<const char*, 13> rows;  // 12 characters each, top row first: X a cell to cover
+    std::array<const char*, kFieldRows> rows;  // kFieldColumns characters each, top row first: X a cell to cover
 };
 
-extern const std::array<Figure, kFigureCount> kFigures;
+// Drawn in author/figures.txt; the build checks the text and compiles it into this table
+// (tools/figure_table.py).
+extern const std::span<const Figure> kFigures;
 
 // The cells a figure asks to cover.
 FreeRows FigureCells(const Figure& figure);

@@ -92,6 +92,22 @@ function(kvadrel_add_layer_libraries root)
       target_link_libraries(kvadrel_${layer} PUBLIC kvadrel_${below})
     endforeach()
   endforeach()
+  kvadrel_add_figure_table(${root})
+endfunction()
+
+# The figure library is drawn in a text (KVADREL_FIGURES); tools/figure_table.py checks
+# every figure and writes the table the author layer compiles, so a bad figure fails
+# the build with its name and line.
+set(KVADREL_FIGURES author/figures.txt)
+function(kvadrel_add_figure_table root)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(table ${CMAKE_BINARY_DIR}/figure_table.cpp)
+  add_custom_command(OUTPUT ${table}
+    COMMAND ${Python3_EXECUTABLE} ${root}/tools/figure_table.py ${root}/${KVADREL_FIGURES} ${table}
+    DEPENDS ${root}/tools/figure_table.py ${root}/${KVADREL_FIGURES}
+    COMMENT "Checking the figure library and writing its table"
+    VERBATIM)
+  target_sources(kvadrel_author PRIVATE ${table})
 endfunction()
 
 # The linker's side of the rule: a program per layer that takes in every object of

@@ -37,8 +37,10 @@ bool Connected(const FreeRows& cells) {
     return reached == cells;
 }
 
+// The build checks the text (tests/house/figure_text_refusals.py proves it refuses);
+// this looks again at the table the programs use, as the build wrote it.
 TEST(FiguresTest, EveryFigureIsOneDistinctPieceOfTheFieldInWholeTetrominoes) {
-    EXPECT_GE(kFigureCount, 120);
+    EXPECT_GE(kFigures.size(), 120u);
     std::set<std::string> names;
     std::set<FreeRows> shapes;
     for (const Figure& figure : kFigures) {
@@ -73,12 +75,12 @@ TEST(FiguresTest, ConnectedSeesAGap) {
 
 TEST(FiguresTest, BandsHoldEveryFigureOnceInRisingSize) {
     std::set<std::int32_t> seen(FiguresBySize().begin(), FiguresBySize().end());
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kFigureCount));
+    EXPECT_EQ(seen.size(), kFigures.size());
     EXPECT_EQ(FigureBandStart(0), 0);
-    EXPECT_EQ(FigureBandStart(kStageCount), kFigureCount);
+    EXPECT_EQ(FigureBandStart(kStageCount), static_cast<std::int32_t>(kFigures.size()));
     for (std::int32_t band = 0; band < kStageCount; ++band)
         EXPECT_GE(FigureBandStart(band + 1) - FigureBandStart(band), 4) << band;
-    for (std::int32_t i = 1; i < kFigureCount; ++i)
+    for (std::size_t i = 1; i < kFigures.size(); ++i)
         EXPECT_LE(Cells(FigureCells(kFigures[FiguresBySize()[i - 1]])),
                   Cells(FigureCells(kFigures[FiguresBySize()[i]])));
 }
@@ -128,7 +130,7 @@ TEST(FiguresTest, SetsAreTheSameForASeedAndReachTheWholeLibrary) {
     std::set<std::int32_t> used;
     for (std::uint32_t seed = 0; seed < 64; ++seed)
         for (std::int32_t f : SeedFigures(seed)) used.insert(f);
-    EXPECT_EQ(used.size(), static_cast<std::size_t>(kFigureCount));
+    EXPECT_EQ(used.size(), kFigures.size());
     // Seeds further apart are not bound to the rule, but do not repeat one set.
     EXPECT_NE(SeedFigures(0), SeedFigures(4));
 }
