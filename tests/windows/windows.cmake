@@ -45,4 +45,6 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   endif()
   set_tests_properties(${KVADREL_WINDOWS_TESTS} PROPERTIES
     FIXTURES_REQUIRED windows_zip SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS windows)
+  # Thousands of shots under Wine.
+  set_tests_properties(golden_windows PROPERTIES TIMEOUT 1800)
 endif()
