@@ -31,7 +31,9 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
                    ${CMAKE_SOURCE_DIR}/bmp ${CMAKE_CURRENT_LIST_DIR}/windows_post_dpi.c)
   add_test(NAME windows_exit_reasons
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/app/exit_reasons.sh windows ${KVADREL_WINDOWS_ZIP} ${CMAKE_SOURCE_DIR}/bmp)
-  set(KVADREL_WINDOWS_TESTS windows_replay windows_window windows_files windows_install windows_startup windows_dpi
+  # The golden lists of tests/golden, drawn by kvadrel.exe --replay.
+  add_test(NAME golden_windows COMMAND bash ${CMAKE_SOURCE_DIR}/tests/golden/golden_windows.sh ${KVADREL_WINDOWS_ZIP})
+  set(KVADREL_WINDOWS_TESTS golden_windows windows_replay windows_window windows_files windows_install windows_startup windows_dpi
       windows_exit_reasons)
   find_package(X11)
   if(X11_FOUND)
@@ -44,4 +46,6 @@ if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
   endif()
   set_tests_properties(${KVADREL_WINDOWS_TESTS} PROPERTIES
     FIXTURES_REQUIRED windows_zip SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS windows)
+  # Thousands of shots under Wine.
+  set_tests_properties(golden_windows PROPERTIES TIMEOUT 1800)
 endif()
