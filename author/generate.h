@@ -30,6 +30,8 @@ struct GenerateOptions {
     double lastGrade = 6000.0;
     // The slots to make; the others keep the stages already in the values.
     std::array<bool, kStageCount> fill{};
+    // Threads to make them with (1 to 64); the stages are the same for any number.
+    std::int32_t threads = 1;
 };
 
 struct GeneratedStage {

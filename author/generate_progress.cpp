@@ -34,49 +34,58 @@ GenerateProgressMeter::GenerateProgressMeter(const std::vector<FreeRows>& slots,
                                              std::int32_t candidatesPerSlot)
     : attemptsPerSlot_(attemptsPerSlot), candidatesPerSlot_(candidatesPerSlot) {
     for (const FreeRows& figure : slots) {
-        estimates_.push_back(EstimatedAttemptWork(figure) * candidatesPerSlot);
-        estimatedTotal_ += estimates_.back();
+        slots_.push_back({EstimatedAttemptWork(figure) * candidatesPerSlot});
+        estimatedTotal_ += slots_.back().estimate;
     }
     Update();
 }
 
-void GenerateProgressMeter::AttemptDone(std::int64_t work, bool found) {
-    slotWork_ += static_cast<double>(work);
-    ++attempts_;
-    found_ += found ? 1 : 0;
+void GenerateProgressMeter::AttemptDone(std::size_t slot, std::int64_t work, bool found) {
+    if (slot >= slots_.size()) return;
+    Slot& s = slots_[slot];
+    s.work += static_cast<double>(work);
+    ++s.attempts;
+    s.found += found ? 1 : 0;
     Update();
 }
 
-void GenerateProgressMeter::SlotDone() {
-    if (slot_ < estimates_.size()) {
-        finishedWork_ += slotWork_;
-        finishedEstimate_ += estimates_[slot_];
-        ++slot_;
-    }
-    slotWork_ = 0;
-    attempts_ = found_ = 0;
+void GenerateProgressMeter::SlotDone(std::size_t slot) {
+    if (slot >= slots_.size()) return;
+    slots_[slot].done = true;
     Update();
 }
 
 void GenerateProgressMeter::Update() {
-    if (slot_ >= estimates_.size()) {
-        done_ = kTotal;
-        return;
-    }
     // How far the finished slots were from their estimates scales the rest; the first
     // estimate counts as a quarter of the whole, so one odd small slot moves little.
     const double prior = estimatedTotal_ / 4;
-    const double scale = (finishedWork_ + prior) / (finishedEstimate_ + prior);
-    // The current slot: its attempts so far, with two attempts as first estimated
-    // added, give the cost of an attempt and the share that find a stage.
-    const double perAttempt = scale * estimates_[slot_] / candidatesPerSlot_;
-    const double cost = (slotWork_ + 2 * perAttempt) / (attempts_ + 2);
-    const double hitRate = (found_ + 2.0) / (attempts_ + 2.0);
-    const double attemptsLeft =
-        std::max(0.0, std::min<double>(attemptsPerSlot_ - attempts_, (candidatesPerSlot_ - found_) / hitRate));
-    double left = attemptsLeft * cost;
-    for (std::size_t s = slot_ + 1; s < estimates_.size(); ++s) left += scale * estimates_[s];
-    const double worked = finishedWork_ + slotWork_;
+    double finishedWork = 0, finishedEstimate = 0;
+    bool all = true;
+    for (const Slot& s : slots_)
+        if (s.done) {
+            finishedWork += s.work;
+            finishedEstimate += s.estimate;
+        } else {
+            all = false;
+        }
+    if (all) {
+        done_ = kTotal;
+        return;
+    }
+    const double scale = (finishedWork + prior) / (finishedEstimate + prior);
+    double worked = 0, left = 0;
+    for (const Slot& s : slots_) {
+        worked += s.work;
+        if (s.done) continue;
+        // A slot under way: its attempts so far, with two attempts as first estimated
+        // added, give the cost of an attempt and the share that find a stage.
+        const double perAttempt = scale * s.estimate / candidatesPerSlot_;
+        const double cost = (s.work + 2 * perAttempt) / (s.attempts + 2);
+        const double hitRate = (s.found + 2.0) / (s.attempts + 2.0);
+        const double attemptsLeft =
+            std::max(0.0, std::min<double>(attemptsPerSlot_ - s.attempts, (candidatesPerSlot_ - s.found) / hitRate));
+        left += attemptsLeft * cost;
+    }
     const double fraction = worked + left > 0 ? worked / (worked + left) : 0;
     // Short of the end until the last slot is done, and never back.
     const auto now = static_cast<std::int32_t>(std::min<double>(kTotal - 1, fraction * kTotal));

@@ -25,29 +25,32 @@ public:
     // The reported fraction is Done() out of kTotal.
     static constexpr std::int32_t kTotal = 1000000;
 
-    // The figures of the slots to make, in the order they are made; a slot ends after
-    // `attemptsPerSlot` attempts or once `candidatesPerSlot` of them found a stage.
+    // The figures of the slots to make; a slot ends after `attemptsPerSlot` attempts or
+    // once `candidatesPerSlot` of them found a stage. Slots may run side by side.
     GenerateProgressMeter(const std::vector<FreeRows>& slots, std::int32_t attemptsPerSlot,
                           std::int32_t candidatesPerSlot);
 
-    // An attempt of the current slot ended, after `work` placements; `found` a stage.
-    void AttemptDone(std::int64_t work, bool found);
-    // The current slot ended; the next one begins.
-    void SlotDone();
+    // An attempt of slot `slot` (an index into `slots`) ended after `work` placements;
+    // `found` a stage.
+    void AttemptDone(std::size_t slot, std::int64_t work, bool found);
+    // Slot `slot` needs no more attempts.
+    void SlotDone(std::size_t slot);
 
-    // Never falls; kTotal once every slot is done.
+    // Never falls; kTotal once every slot is done, and only then.
     std::int32_t Done() const { return done_; }
 
 private:
     void Update();
 
-    std::vector<double> estimates_;  // each slot's cost before it began: attempts times their cost
+    struct Slot {
+        double estimate = 0;  // its cost before it began: attempts times their cost
+        double work = 0;      // measured so far
+        std::int32_t attempts = 0, found = 0;
+        bool done = false;
+    };
+    std::vector<Slot> slots_;
     double estimatedTotal_ = 0;
     std::int32_t attemptsPerSlot_, candidatesPerSlot_;
-    std::size_t slot_ = 0;
-    double finishedWork_ = 0, finishedEstimate_ = 0;  // of the slots done
-    double slotWork_ = 0;                             // of the current slot so far
-    std::int32_t attempts_ = 0, found_ = 0;           // of the current slot so far
     std::int32_t done_ = 0;
 };
 

@@ -137,8 +137,8 @@ double Fraction(const GenerateProgressMeter& meter) {
 TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
     GenerateProgressMeter meter({Field(kTable), Field(kFrame)}, 60, 8);
     EXPECT_EQ(meter.Done(), 0);
-    for (std::int32_t a = 0; a < 8; ++a) meter.AttemptDone(a == 0 ? 12 : 14, true);  // 110 in all
-    meter.SlotDone();
+    for (std::int32_t a = 0; a < 8; ++a) meter.AttemptDone(0, a == 0 ? 12 : 14, true);  // 110 in all
+    meter.SlotDone(0);
     const double tableShare = double(kTableWork) / double(kTableWork + kFrameWork);
     EXPECT_LT(Fraction(meter), tableShare + 0.01);
 
@@ -150,7 +150,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
         SCOPED_TRACE(a);
         const bool stage = a * 8 / kFrameAttempts > found;  // 8 spread over the 35
         found += stage ? 1 : 0;
-        meter.AttemptDone(kFrameWork / kFrameAttempts, stage);
+        meter.AttemptDone(1, kFrameWork / kFrameAttempts, stage);
         worked += kFrameWork / kFrameAttempts;
         EXPECT_GE(meter.Done(), last);
         last = meter.Done();
@@ -160,7 +160,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
         }
         EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
     }
-    meter.SlotDone();
+    meter.SlotDone(1);
     EXPECT_EQ(meter.Done(), GenerateProgressMeter::kTotal);
 }
 

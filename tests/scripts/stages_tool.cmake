@@ -95,7 +95,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${TOOL}" check "${committed}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
   string(REGEX MATCHALL "\nstage [0-9]+: " lines "\n${out}")
   list(LENGTH lines count)
-  if(NOT rc EQUAL 0 OR NOT count EQUAL 30)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 30 OR NOT out MATCHES "\n30 stages: all pass\n$")
     message(FATAL_ERROR "check of the committed stage file: status ${rc}, ${count} stage lines\n${out}")
   endif()
 
@@ -112,7 +112,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${TOOL}" build "${OUT}/broken.txt" "${OUT}/broken.bmp" RESULT_VARIABLE rc)
   execute_process(COMMAND "${TOOL}" check "${OUT}/broken.bmp" --stage 1
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(rc EQUAL 0 OR NOT out MATCHES "^stage 1: .*do NOT replay.*FAULT\n$")
+  if(rc EQUAL 0 OR NOT out MATCHES "^stage 1: [^\n]*do NOT replay[^\n]*FAULT\n1 of 1 stage has a fault: 1\n$")
     message(FATAL_ERROR "check passed a stage whose hints do not replay: ${rc}\n${out}${err}")
   endif()
 
@@ -130,7 +130,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT out MATCHES "stage 1: [^\n]*tilings 2\\+[^\n]*FAULT\n"
      OR NOT out MATCHES "stage 2: [^\n]*tilings 0[^\n]*FAULT\n"
-     OR out MATCHES "stage 3: [^\n]*FAULT" OR NOT err MATCHES "2 stages with faults")
+     OR out MATCHES "stage 3: [^\n]*FAULT" OR NOT err MATCHES "2 stages with faults"
+     OR NOT out MATCHES "\n2 of 3 stages have faults: 1, 2\n$")
     message(FATAL_ERROR "check of stages with several tilings and none: ${rc}\n${out}${err}")
   endif()
 
