@@ -2,6 +2,7 @@
 #include "author/generate.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -74,29 +75,27 @@ struct RegionKeyHash {
 // or none in a few positions, and then the count could not have found one alone;
 // where the solver finds one tiling or cannot tell soon, the count decides, as its
 // budget may leave a region with one tiling undecided.
-bool OneTilingUncached(const FreeRows& region, const std::array<std::int32_t, kPieceCount>& stock, std::int64_t& work) {
+bool OneTilingUncached(const FreeRows& region, const std::array<std::int32_t, kPieceCount>& stock) {
     SolverLimits limits;
     limits.tilings = 2;
     limits.nodes = kRefuteNodes;
     limits.kept = 0;
     const SolverResult solved = SolveTilings(region, stock, limits);
-    work += solved.nodes;
     if (solved.verdict == SolverVerdict::None || (solved.verdict == SolverVerdict::Found && solved.tilings >= 2))
         return false;
     const StageGrade count = CountTilingsQuickly(region, stock, kCountWorkBudget);
-    work += count.work;
     return count.decided && count.tilings == 1;
 }
 
 // The same, remembered: the patches of a tiling are counted again each round, and
 // most are as they were. Each thread keeps its own answers, and any answer is the
 // count's own, so what it remembers changes nothing made.
-bool OneTiling(const FreeRows& region, const std::array<std::int32_t, kPieceCount>& stock, std::int64_t& work) {
+bool OneTiling(const FreeRows& region, const std::array<std::int32_t, kPieceCount>& stock) {
     thread_local std::unordered_map<RegionKey, bool, RegionKeyHash> known;
     const RegionKey key{region, stock};
     if (const auto it = known.find(key); it != known.end()) return it->second;
     if (known.size() >= kRememberedRegions) known.clear();
-    const bool one = OneTilingUncached(region, stock, work);
+    const bool one = OneTilingUncached(region, stock);
     known.emplace(key, one);
     return one;
 }
@@ -110,8 +109,7 @@ struct Candidate {
 // (a stock heavy in a few kinds leaves fewer other tilings than an even one). Of a few
 // fillings it keeps the first that tiles the re-laid cells in one way only, which
 // removes every other tiling confined to them. False when no filling was found.
-bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, std::mt19937& random,
-           std::int64_t& work) {
+bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, std::mt19937& random) {
     FreeRows region{};
     std::vector<SolverPlacement> kept;
     std::array<std::int32_t, kPieceCount> used{};
@@ -134,7 +132,7 @@ bool Relay(std::vector<SolverPlacement>& tiling, const std::vector<char>& redo, 
         for (const SolverPlacement& p : fill) ++local[p.piece];
         // The last filling stays whatever its count, so it needs none.
         if (tries + 1 == kRegionTries) break;
-        if (OneTiling(region, local, work)) break;
+        if (OneTiling(region, local)) break;
     }
     if (!filled) return false;
     kept.insert(kept.end(), fill.begin(), fill.end());
@@ -154,7 +152,7 @@ void MarkNeighbours(const std::vector<SolverPlacement>& tiling, std::vector<char
 // Re-lays, piece by piece, each small patch (a piece and its neighbours) that its own
 // pieces can tile in more than one way. Such patches are what makes most second tilings
 // of a big solid figure; the whole-figure count then only has far-reaching ones left.
-void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random, std::int64_t& work) {
+void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random) {
     for (std::size_t i = 0; i < tiling.size(); ++i) {
         std::vector<char> patch(tiling.size(), 0);
         patch[i] = 1;
@@ -171,32 +169,29 @@ void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std
         std::array<std::int32_t, kPieceCount> local{};
         for (std::size_t j = 0; j < tiling.size(); ++j)
             if (patch[j]) ++local[tiling[j].piece];
-        if (OneTiling(region, local, work)) continue;
-        Relay(tiling, patch, random, work);
+        if (OneTiling(region, local)) continue;
+        Relay(tiling, patch, random);
     }
 }
 
 // One seeded attempt: a random tiling of the figure, re-laid where a second tiling
-// differs from it until the grader finds it alone. Adds the placements its counts and
-// grading laid to `work`.
-bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out, std::int64_t& work) {
+// differs from it until the grader finds it alone.
+bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
     std::vector<SolverPlacement> tiling;
     if (!RandomTiling(figure, random, kTilerBudget, {}, tiling)) return false;
     std::vector<SolverPlacement> lastOther;
     std::int32_t stuck = 0;
     bool wide = false;  // the last other tiling moved most pieces: look at wider patches
     for (std::int32_t round = 0; round < kRelayRounds; ++round) {
-        RepairPatches(tiling, 1, random, work);
-        if (wide) RepairPatches(tiling, 2, random, work);
+        RepairPatches(tiling, 1, random);
+        if (wide) RepairPatches(tiling, 2, random);
         std::array<std::int32_t, kPieceCount> stock{};
         for (const SolverPlacement& p : tiling) ++stock[p.piece];
         const StageGrade grade = CountTilingsQuickly(figure, stock, kCountWorkBudget);
-        work += grade.work;
         if (!grade.decided || grade.tilings == 0) return false;
         if (grade.tilings == 1) {
             out.stock = stock;
             out.grade = GradeStage(figure, stock, kGenerateWorkBudget);
-            work += out.grade.work;
             return out.grade.decided && out.grade.tilings == 1;
         }
         // The other tiling nearest ours: the fewest pieces to lay afresh.
@@ -222,7 +217,7 @@ bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out, std::
         lastOther = *other;
         const std::int32_t rings = 1 + static_cast<std::int32_t>(random() % 2) + stuck;
         for (std::int32_t ring = 0; ring < rings; ++ring) MarkNeighbours(tiling, redo, random);
-        Relay(tiling, redo, random, work);
+        Relay(tiling, redo, random);
     }
     return false;
 }
@@ -308,7 +303,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             }
         }
     };
-    const auto work = [&] {
+    const auto worker = [&] {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             std::size_t i = 0;
@@ -318,8 +313,9 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             std::seed_seq seeds{options.seed, static_cast<std::uint32_t>(slots[i]), static_cast<std::uint32_t>(a)};
             std::mt19937 random(seeds);
             Candidate c;
-            std::int64_t placements = 0;
-            const bool found = Attempt(toMake[i], random, c, placements);
+            const auto began = std::chrono::steady_clock::now();
+            const bool found = Attempt(toMake[i], random, c);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
             hold.lock();
             SlotRun& run = runs[i];
             --run.running;
@@ -330,15 +326,15 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             }
             const bool wasSettled = run.used >= 0;
             if (!wasSettled) settle(run);
-            meter.AttemptDone(i, placements, found);
+            meter.AttemptDone(i, took.count(), found);
             if (!wasSettled && run.used >= 0) meter.SlotDone(i);
             if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
         }
     };
     const std::int32_t threads = std::clamp<std::int32_t>(options.threads, 1, kMostThreads);
     std::vector<std::thread> helpers;
-    for (std::int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
+    for (std::int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    worker();
     for (std::thread& t : helpers) t.join();
 
     for (std::int32_t s = 0; s < kStageCount; ++s) {

@@ -40,11 +40,10 @@ struct GeneratedStage {
     StageGrade grade;              // of every non-empty stage, kept ones too
 };
 
-// Called after each attempt with the share of the work done so far: `done` out of
-// `total`, which stays the same for the whole run. `done` never falls, is `total` at
-// the end, and moves roughly evenly in time (it counts the placements the grader lays,
-// slots weighed by their figures), so elapsed time and it give the time left. Only
-// reported: it plays no part in the stages made.
+// Called after each attempt, by whichever thread ran it, one call at a time, with the
+// share of the run's time gone: `done` out of `total`, which stays the same for the
+// whole run. `done` never falls and is `total` at the end and only then; elapsed time
+// and it give the time left. Only reported: it plays no part in the stages made.
 using GenerateProgress = std::function<void(std::int32_t done, std::int32_t total)>;
 
 // Makes the chosen slots of `values`. Returns false, with the reason in `error`, when

@@ -1,6 +1,7 @@
 # A whole generated set from a seed's own figures: thirty stages, each with one tiling
 # and hints that replay, in grade that never falls, each noting its figure, and thirty
-# different figures. The seed is the last one, whose neighbour wraps to seed 0. Run with
+# different figures; the same bytes from one thread; the gentle and steep courses rise
+# too, below and above the standard one. The seed is the last one, whose neighbour wraps to seed 0. Run with
 # -P it is the test itself.
 if(CMAKE_SCRIPT_MODE_FILE)
   include("${CMAKE_CURRENT_LIST_DIR}/grade_rises.cmake")
@@ -27,6 +28,35 @@ if(CMAKE_SCRIPT_MODE_FILE)
   list(LENGTH notes count)
   if(NOT count EQUAL 30)
     message(FATAL_ERROR "the generated set notes ${count} different figures, not 30: ${notes}")
+  endif()
+
+  # The same bytes from one thread as from every core.
+  execute_process(COMMAND "${TOOL}" generate --seed 4294967295 --threads 1 "${OUT}/alone.bmp"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/alone.bmp" "${OUT}/set.bmp" RESULT_VARIABLE same)
+  if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
+    message(FATAL_ERROR "generate --threads 1 (status ${rc}) differs from every core (${same}; 0 = same)")
+  endif()
+
+  # Each named course rises stage by stage; gentle's last stage is easier than
+  # standard's, steep's harder.
+  foreach(course gentle steep)
+    execute_process(COMMAND "${TOOL}" generate --seed 4294967295 --difficulty ${course} "${OUT}/${course}.bmp"
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "generate --difficulty ${course} failed (${rc}): ${err}")
+    endif()
+    check_grade_rises("${TOOL}" "${OUT}/${course}.bmp" "the ${course} set")
+    execute_process(COMMAND "${TOOL}" grade "${OUT}/${course}.bmp" --detail --stage 30 OUTPUT_VARIABLE out)
+    string(REGEX MATCH "stage 30: [0-9]+ pieces, expected ([0-9]+)" found "${out}")
+    set(last_${course} "${CMAKE_MATCH_1}")
+  endforeach()
+  execute_process(COMMAND "${TOOL}" grade "${OUT}/set.bmp" --detail --stage 30 OUTPUT_VARIABLE out)
+  string(REGEX MATCH "stage 30: [0-9]+ pieces, expected ([0-9]+)" found "${out}")
+  set(last_standard "${CMAKE_MATCH_1}")
+  if(last_gentle STREQUAL "" OR NOT last_gentle LESS last_standard OR NOT last_standard LESS last_steep)
+    message(FATAL_ERROR "the last stage's expected placements: gentle ${last_gentle}, standard ${last_standard}, "
+                        "steep ${last_steep}")
   endif()
   return()
 endif()
