@@ -369,7 +369,12 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
         report[s].grade = best->grade;
     }
 
-    // The made stages in rising grade, each slot keeping its place among the kept ones.
+    if (options.inGradeOrder) PutInGradeOrder(values, report);
+    if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
+    return true;
+}
+
+void PutInGradeOrder(StageValues& values, std::array<GeneratedStage, kStageCount>& report) {
     std::vector<std::int32_t> made;
     for (std::int32_t s = 0; s < kStageCount; ++s)
         if (report[s].made) made.push_back(s);
@@ -383,8 +388,6 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
         values[made[i]] = before[byGrade[i]];
         report[made[i]] = reportBefore[byGrade[i]];
     }
-    if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
-    return true;
 }
 
 std::string GeneratedStageNote(const GeneratedStage& stage) {

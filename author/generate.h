@@ -32,6 +32,9 @@ struct GenerateOptions {
     std::array<bool, kStageCount> fill{};
     // Threads to make them with (1 to 64); the stages are the same for any number.
     std::int32_t threads = 1;
+    // False: each made stage stays in the slot that made it, for PutInGradeOrder to
+    // order once the parts of a set made apart (in two workers of the page) are joined.
+    bool inGradeOrder = true;
 };
 
 struct GeneratedStage {
@@ -52,6 +55,12 @@ using GenerateProgress = std::function<void(std::int32_t done, std::int32_t tota
 bool GenerateStages(const GenerateOptions& options, StageValues& values,
                     std::array<GeneratedStage, kStageCount>& report, std::string& error,
                     const GenerateProgress& progress = {});
+
+// Puts the made stages (report[s].made) in rising grade, each slot keeping its place
+// among the kept ones; ties keep the order of their slots. A set made in parts, each
+// part's slots with inGradeOrder false, and joined slot by slot (values and report)
+// comes out as the whole set made at once.
+void PutInGradeOrder(StageValues& values, std::array<GeneratedStage, kStageCount>& report);
 
 // The note the stage text carries for a stage: "figure cat, grade 41.5 expected ...".
 std::string GeneratedStageNote(const GeneratedStage& stage);

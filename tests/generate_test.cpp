@@ -63,6 +63,54 @@ TEST_F(GenerateTest, AnyNumberOfThreadsMakesTheSameStages) {
     }
 }
 
+// A set made in two parts, as two workers of the page would, and joined slot by slot
+// is the set made at once.
+TEST_F(GenerateTest, PartsMadeApartJoinIntoTheWholeSet) {
+    const GenerateOptions whole = FirstSlots(9);
+    StageValues wholeValues{};
+    std::array<GeneratedStage, kStageCount> wholeReport{};
+    std::string error;
+    ASSERT_TRUE(GenerateStages(whole, wholeValues, wholeReport, error)) << error;
+
+    StageValues joined{};
+    std::array<GeneratedStage, kStageCount> joinedReport{};
+    for (const std::int32_t part : {0, 1}) {
+        GenerateOptions options = whole;
+        options.inGradeOrder = false;
+        for (std::int32_t s = 0; s < kStageCount; ++s) options.fill[s] = whole.fill[s] && s % 2 == part;
+        StageValues values{};
+        std::array<GeneratedStage, kStageCount> report{};
+        ASSERT_TRUE(GenerateStages(options, values, report, error)) << error;
+        for (std::int32_t s = 0; s < kStageCount; ++s)
+            if (options.fill[s]) {
+                joined[s] = values[s];
+                joinedReport[s] = report[s];
+            }
+    }
+    PutInGradeOrder(joined, joinedReport);
+    EXPECT_EQ(joined, wholeValues);
+}
+
+// The order itself: made stages by rising grade, ties in the order of their slots,
+// kept stages where they were.
+TEST(GradeOrderTest, MadeStagesRiseAroundTheKeptOnes) {
+    StageValues values{};
+    std::array<GeneratedStage, kStageCount> report{};
+    const std::int64_t grades[] = {40, 10, 0, 30, 10, 20};  // slot 2 is kept
+    for (std::int32_t s = 0; s < 6; ++s) {
+        values[s][0] = 100 + s;  // tells the columns apart
+        report[s].made = s != 2;
+        report[s].grade.twiceExpected = grades[s];
+    }
+    PutInGradeOrder(values, report);
+    const std::int32_t expected[] = {101, 104, 102, 105, 103, 100};
+    for (std::int32_t s = 0; s < 6; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(values[s][0], expected[s]);
+        EXPECT_EQ(report[s].grade.twiceExpected, s == 2 ? 0 : grades[expected[s] - 100]);
+    }
+}
+
 // The stages are made from the seed's figures, or from the set given; put in order
 // of grade, each slot's stage is still one of those figures.
 TEST_F(GenerateTest, StagesComeFromTheSeedsFiguresOrTheSetGiven) {
