@@ -26,7 +26,7 @@ struct DifficultyCourse {
 constexpr std::array<DifficultyCourse, 3> kDifficultyCourses = {{
     {SetDifficulty::Gentle, "gentle", 2, 400},
     {SetDifficulty::Standard, "standard", 3, 6000},
-    {SetDifficulty::Steep, "steep", 8, 20000},
+    {SetDifficulty::Steep, "steep", 20, 20000},
 }};
 
 // The course of that name, or none.

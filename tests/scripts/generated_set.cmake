@@ -38,25 +38,31 @@ if(CMAKE_SCRIPT_MODE_FILE)
     message(FATAL_ERROR "generate --threads 1 (status ${rc}) differs from every core (${same}; 0 = same)")
   endif()
 
-  # Each named course rises stage by stage; gentle's last stage is easier than
-  # standard's, steep's harder.
-  foreach(course gentle steep)
-    execute_process(COMMAND "${TOOL}" generate --seed 4294967295 --difficulty ${course} "${OUT}/${course}.bmp"
-                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "generate --difficulty ${course} failed (${rc}): ${err}")
+  # Each named course rises stage by stage; gentle's stages are easier than standard's
+  # in all, steep's harder (the last stages of both reach what their figures allow).
+  foreach(course gentle standard steep)
+    if(course STREQUAL "standard")
+      set(file "${OUT}/set.bmp")
+    else()
+      set(file "${OUT}/${course}.bmp")
+      execute_process(COMMAND "${TOOL}" generate --seed 4294967295 --difficulty ${course} "${file}"
+                      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "generate --difficulty ${course} failed (${rc}): ${err}")
+      endif()
+      check_grade_rises("${TOOL}" "${file}" "the ${course} set")
     endif()
-    check_grade_rises("${TOOL}" "${OUT}/${course}.bmp" "the ${course} set")
-    execute_process(COMMAND "${TOOL}" grade "${OUT}/${course}.bmp" --detail --stage 30 OUTPUT_VARIABLE out)
-    string(REGEX MATCH "stage 30: [0-9]+ pieces, expected ([0-9]+)" found "${out}")
-    set(last_${course} "${CMAKE_MATCH_1}")
+    execute_process(COMMAND "${TOOL}" grade "${file}" --detail OUTPUT_VARIABLE out)
+    string(REGEX MATCHALL "expected [0-9]+" graded "${out}")
+    set(sum_${course} 0)
+    foreach(g IN LISTS graded)
+      string(REPLACE "expected " "" g "${g}")
+      math(EXPR sum_${course} "${sum_${course}} + ${g}")
+    endforeach()
   endforeach()
-  execute_process(COMMAND "${TOOL}" grade "${OUT}/set.bmp" --detail --stage 30 OUTPUT_VARIABLE out)
-  string(REGEX MATCH "stage 30: [0-9]+ pieces, expected ([0-9]+)" found "${out}")
-  set(last_standard "${CMAKE_MATCH_1}")
-  if(last_gentle STREQUAL "" OR NOT last_gentle LESS last_standard OR NOT last_standard LESS last_steep)
-    message(FATAL_ERROR "the last stage's expected placements: gentle ${last_gentle}, standard ${last_standard}, "
-                        "steep ${last_steep}")
+  if(NOT sum_gentle LESS sum_standard OR NOT sum_standard LESS sum_steep)
+    message(FATAL_ERROR "expected placements of the thirty stages in all: gentle ${sum_gentle}, standard "
+                        "${sum_standard}, steep ${sum_steep}")
   endif()
   return()
 endif()

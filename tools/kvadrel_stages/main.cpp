@@ -95,7 +95,7 @@ const Command kCommands[] = {
      "every core), and seeds one or two apart share no\n"
      "figure. --difficulty picks the course: gentle (grades\n"
      "2..400), standard (3..6000, the default: easy to\n"
-     "fiendish) or steep (8..20000); --grades sets the\n"
+     "fiendish) or steep (20..20000); --grades sets the\n"
      "targets of the first and last stage instead (not both\n"
      "with --difficulty); --slots\n"
      "(such as 1,4-9) makes only those, keeping the others\n"
