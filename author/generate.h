@@ -30,6 +30,11 @@ struct GenerateOptions {
     double lastGrade = 6000.0;
     // The slots to make; the others keep the stages already in the values.
     std::array<bool, kStageCount> fill{};
+    // Threads to make them with (1 to 64); the stages are the same for any number.
+    std::int32_t threads = 1;
+    // False: each made stage stays in the slot that made it, for PutInGradeOrder to
+    // order once the parts of a set made apart (in two workers of the page) are joined.
+    bool inGradeOrder = true;
 };
 
 struct GeneratedStage {
@@ -38,11 +43,10 @@ struct GeneratedStage {
     StageGrade grade;              // of every non-empty stage, kept ones too
 };
 
-// Called after each attempt with the share of the work done so far: `done` out of
-// `total`, which stays the same for the whole run. `done` never falls, is `total` at
-// the end, and moves roughly evenly in time (it counts the placements the grader lays,
-// slots weighed by their figures), so elapsed time and it give the time left. Only
-// reported: it plays no part in the stages made.
+// Called after each attempt, by whichever thread ran it, one call at a time, with the
+// share of the run's time gone: `done` out of `total`, which stays the same for the
+// whole run. `done` never falls and is `total` at the end and only then; elapsed time
+// and it give the time left. Only reported: it plays no part in the stages made.
 using GenerateProgress = std::function<void(std::int32_t done, std::int32_t total)>;
 
 // Makes the chosen slots of `values`. Returns false, with the reason in `error`, when
@@ -51,6 +55,12 @@ using GenerateProgress = std::function<void(std::int32_t done, std::int32_t tota
 bool GenerateStages(const GenerateOptions& options, StageValues& values,
                     std::array<GeneratedStage, kStageCount>& report, std::string& error,
                     const GenerateProgress& progress = {});
+
+// Puts the made stages (report[s].made) in rising grade, each slot keeping its place
+// among the kept ones; ties keep the order of their slots. A set made in parts, each
+// part's slots with inGradeOrder false, and joined slot by slot (values and report)
+// comes out as the whole set made at once.
+void PutInGradeOrder(StageValues& values, std::array<GeneratedStage, kStageCount>& report);
 
 // The note the stage text carries for a stage: "figure cat, grade 41.5 expected ...".
 std::string GeneratedStageNote(const GeneratedStage& stage);

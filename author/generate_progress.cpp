@@ -14,6 +14,8 @@ namespace {
 constexpr double kWorkPerAttemptOfNone = 12;
 constexpr double kGrowthPerSquare = 1.15;
 constexpr double kMostWorkPerAttempt = 250000;
+// What a placement was first thought to take, before any attempt ended.
+constexpr double kFirstSecondsPerPlacement = 1e-6;
 
 std::int32_t FreeSquares(const FreeRows& figure) {
     std::int32_t squares = 0;
@@ -34,50 +36,55 @@ GenerateProgressMeter::GenerateProgressMeter(const std::vector<FreeRows>& slots,
                                              std::int32_t candidatesPerSlot)
     : attemptsPerSlot_(attemptsPerSlot), candidatesPerSlot_(candidatesPerSlot) {
     for (const FreeRows& figure : slots) {
-        estimates_.push_back(EstimatedAttemptWork(figure) * candidatesPerSlot);
-        estimatedTotal_ += estimates_.back();
+        slots_.push_back({EstimatedAttemptWork(figure)});
+        meanPerAttempt_ += slots_.back().perAttempt / static_cast<double>(slots.size());
     }
     Update();
 }
 
-void GenerateProgressMeter::AttemptDone(std::int64_t work, bool found) {
-    slotWork_ += static_cast<double>(work);
-    ++attempts_;
-    found_ += found ? 1 : 0;
+void GenerateProgressMeter::AttemptDone(std::size_t slot, double seconds, bool found) {
+    if (slot >= slots_.size()) return;
+    Slot& s = slots_[slot];
+    s.seconds += std::max(0.0, seconds);
+    ++s.attempts;
+    s.found += found ? 1 : 0;
     Update();
 }
 
-void GenerateProgressMeter::SlotDone() {
-    if (slot_ < estimates_.size()) {
-        finishedWork_ += slotWork_;
-        finishedEstimate_ += estimates_[slot_];
-        ++slot_;
-    }
-    slotWork_ = 0;
-    attempts_ = found_ = 0;
+void GenerateProgressMeter::SlotDone(std::size_t slot) {
+    if (slot >= slots_.size()) return;
+    slots_[slot].done = true;
     Update();
 }
 
 void GenerateProgressMeter::Update() {
-    if (slot_ >= estimates_.size()) {
+    // The seconds a placement takes, from every attempt that ended, with two average
+    // attempts at the first guess added so that the first few move it little.
+    double seconds = 0, placements = 0;
+    bool all = true;
+    for (const Slot& s : slots_) {
+        seconds += s.seconds;
+        placements += s.attempts * s.perAttempt;
+        all = all && s.done;
+    }
+    if (all) {
         done_ = kTotal;
         return;
     }
-    // How far the finished slots were from their estimates scales the rest; the first
-    // estimate counts as a quarter of the whole, so one odd small slot moves little.
-    const double prior = estimatedTotal_ / 4;
-    const double scale = (finishedWork_ + prior) / (finishedEstimate_ + prior);
-    // The current slot: its attempts so far, with two attempts as first estimated
-    // added, give the cost of an attempt and the share that find a stage.
-    const double perAttempt = scale * estimates_[slot_] / candidatesPerSlot_;
-    const double cost = (slotWork_ + 2 * perAttempt) / (attempts_ + 2);
-    const double hitRate = (found_ + 2.0) / (attempts_ + 2.0);
-    const double attemptsLeft =
-        std::max(0.0, std::min<double>(attemptsPerSlot_ - attempts_, (candidatesPerSlot_ - found_) / hitRate));
-    double left = attemptsLeft * cost;
-    for (std::size_t s = slot_ + 1; s < estimates_.size(); ++s) left += scale * estimates_[s];
-    const double worked = finishedWork_ + slotWork_;
-    const double fraction = worked + left > 0 ? worked / (worked + left) : 0;
+    const double prior = 2 * meanPerAttempt_;
+    const double rate = (seconds + prior * kFirstSecondsPerPlacement) / (placements + prior);
+    double left = 0;
+    for (const Slot& s : slots_) {
+        if (s.done) continue;
+        // A slot under way: its attempts so far, with two attempts as estimated added,
+        // give the cost of an attempt and the share that find a stage.
+        const double cost = (s.seconds + 2 * rate * s.perAttempt) / (s.attempts + 2);
+        const double hitRate = (s.found + 2.0) / (s.attempts + 2.0);
+        const double attemptsLeft =
+            std::max(0.0, std::min<double>(attemptsPerSlot_ - s.attempts, (candidatesPerSlot_ - s.found) / hitRate));
+        left += attemptsLeft * cost;
+    }
+    const double fraction = seconds + left > 0 ? seconds / (seconds + left) : 0;
     // Short of the end until the last slot is done, and never back.
     const auto now = static_cast<std::int32_t>(std::min<double>(kTotal - 1, fraction * kTotal));
     done_ = std::max(done_, now);

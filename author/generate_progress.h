@@ -1,12 +1,13 @@
-// The generator's progress: how much of the work is done, measured in the grader's and
-// tiling counter's placements laid, which track time closely where attempts and stages
-// do not (an attempt on a big open figure costs ten thousand times one on a small one).
+// The generator's progress: how much of the run's time is gone, from the time each
+// attempt took, measured, and an estimate of the attempts to come.
 //
-// Before the first attempt each slot's cost is estimated from its figure: every free
-// 2 x 2 square of it makes an attempt about 15% dearer, up to a ceiling the grader's
-// budgets set. As slots finish the estimate of the slots to come is scaled by how far
-// the finished ones were from theirs, and within a slot by its own attempts: their
-// cost so far and how many found a stage, which says how many attempts are left.
+// Before the first attempt each slot's cost is estimated from its figure, in the grader's
+// and tiling counter's placements: every free 2 x 2 square of it makes an attempt about
+// 15% dearer, up to a ceiling the grader's budgets set (an attempt on a big open figure
+// costs ten thousand times one on a small one). The seconds an estimated placement
+// takes are learnt from every attempt that ended, and within a slot its own attempts
+// say what one costs and how many found a stage, which says how many are left. Slots
+// may run in any order and side by side; the time is the threads' time added up.
 //
 // The meter only watches: nothing of it feeds back into the stages made.
 #pragma once
@@ -25,29 +26,32 @@ public:
     // The reported fraction is Done() out of kTotal.
     static constexpr std::int32_t kTotal = 1000000;
 
-    // The figures of the slots to make, in the order they are made; a slot ends after
-    // `attemptsPerSlot` attempts or once `candidatesPerSlot` of them found a stage.
+    // The figures of the slots to make; a slot ends after `attemptsPerSlot` attempts or
+    // once `candidatesPerSlot` of them found a stage. Slots may run side by side.
     GenerateProgressMeter(const std::vector<FreeRows>& slots, std::int32_t attemptsPerSlot,
                           std::int32_t candidatesPerSlot);
 
-    // An attempt of the current slot ended, after `work` placements; `found` a stage.
-    void AttemptDone(std::int64_t work, bool found);
-    // The current slot ended; the next one begins.
-    void SlotDone();
+    // An attempt of slot `slot` (an index into `slots`) ended after `seconds`; `found`
+    // a stage.
+    void AttemptDone(std::size_t slot, double seconds, bool found);
+    // Slot `slot` needs no more attempts.
+    void SlotDone(std::size_t slot);
 
-    // Never falls; kTotal once every slot is done.
+    // Never falls; kTotal once every slot is done, and only then.
     std::int32_t Done() const { return done_; }
 
 private:
     void Update();
 
-    std::vector<double> estimates_;  // each slot's cost before it began: attempts times their cost
-    double estimatedTotal_ = 0;
+    struct Slot {
+        double perAttempt = 0;  // an attempt's estimated placements
+        double seconds = 0;     // its attempts' time so far
+        std::int32_t attempts = 0, found = 0;
+        bool done = false;
+    };
+    std::vector<Slot> slots_;
+    double meanPerAttempt_ = 0;
     std::int32_t attemptsPerSlot_, candidatesPerSlot_;
-    std::size_t slot_ = 0;
-    double finishedWork_ = 0, finishedEstimate_ = 0;  // of the slots done
-    double slotWork_ = 0;                             // of the current slot so far
-    std::int32_t attempts_ = 0, found_ = 0;           // of the current slot so far
     std::int32_t done_ = 0;
 };
 

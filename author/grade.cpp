@@ -82,9 +82,12 @@ struct Placement {
 // Every placement of every piece on the free cells of the stage.
 std::vector<Placement> AllPlacements(const Board& free) {
     std::vector<Placement> all;
+    all.reserve(static_cast<std::size_t>(free.Count()) * 8);
     for (std::int32_t k = 0; k < kPieceCount; ++k)
         for (std::int32_t r = 0; r < kFieldRows; ++r)
-            for (std::int32_t c = 0; c < kFieldColumns; ++c) {
+            // Only free cells can hold a piece's anchor.
+            for (std::uint64_t row = free.w[r * kStride / 64] >> (r * kStride % 64) & 0xFFF; row != 0; row &= row - 1) {
+                const std::int32_t c = std::countr_zero(row);
                 std::int32_t xs[4] = {c}, ys[4] = {r};
                 for (int i = 0; i < 3; ++i) {
                     xs[i + 1] = c + pieceOffsets[k][i].dx;

@@ -3,9 +3,23 @@
 
 #include "draw/bmp_file.h"
 
-GenerateOptions WholeSetOptions() {
+std::optional<SetDifficulty> DifficultyNamed(std::string_view name) {
+    for (const DifficultyCourse& course : kDifficultyCourses)
+        if (name == course.name) return course.difficulty;
+    return std::nullopt;
+}
+
+const DifficultyCourse& CourseOf(SetDifficulty difficulty) {
+    for (const DifficultyCourse& course : kDifficultyCourses)
+        if (course.difficulty == difficulty) return course;
+    return kDifficultyCourses[1];
+}
+
+GenerateOptions WholeSetOptions(SetDifficulty difficulty) {
     GenerateOptions options;
     options.fill.fill(true);
+    options.firstGrade = CourseOf(difficulty).firstGrade;
+    options.lastGrade = CourseOf(difficulty).lastGrade;
     return options;
 }
 

@@ -89,3 +89,12 @@ std::string FormatStageCheck(std::int32_t s, const StageCheck& c) {
     if (c.Fault()) line += "  FAULT";
     return line;
 }
+
+std::string FormatCheckSummary(std::int32_t stages, const std::vector<std::int32_t>& faulty) {
+    const std::string counted = std::to_string(stages) + (stages == 1 ? " stage" : " stages");
+    if (faulty.empty()) return counted + (stages == 1 ? ": passes" : ": all pass");
+    std::string line = std::to_string(faulty.size()) + " of " + counted + (faulty.size() == 1 ? " has" : " have") +
+                       (faulty.size() == 1 ? " a fault: " : " faults: ");
+    for (std::size_t i = 0; i < faulty.size(); ++i) line += (i > 0 ? ", " : "") + std::to_string(faulty[i]);
+    return line;
+}

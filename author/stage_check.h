@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "author/solver_portfolio.h"
 
@@ -37,3 +38,8 @@ StageCheck CheckStage(std::int32_t s, const PortfolioLimits& limits = {});
 
 // The check as one line of text: "stage 1: 3 pieces, ...".
 std::string FormatStageCheck(std::int32_t s, const StageCheck& check);
+
+// The verdict on the stages checked (empty slots are left out): "30 stages: all pass"
+// or "2 of 30 stages have faults: 4, 17", the faulty ones by their numbers from 1.
+// `faulty` holds the stage numbers in rising order.
+std::string FormatCheckSummary(std::int32_t stages, const std::vector<std::int32_t>& faulty);

@@ -40,6 +40,77 @@ TEST_F(GenerateTest, ASeedGivesTheSameStagesAndAnotherSeedOthers) {
     EXPECT_NE(a, c);
 }
 
+// Threads share out the attempts in whatever order they end: the stages, their grades
+// and their order are those of one thread.
+TEST_F(GenerateTest, AnyNumberOfThreadsMakesTheSameStages) {
+    GenerateOptions options = FirstSlots(5);
+    for (std::int32_t s = 20; s < 24; ++s) options.fill[s] = true;  // bigger figures: attempts of unequal length
+    StageValues alone{};
+    std::array<GeneratedStage, kStageCount> aloneReport{};
+    std::string error;
+    ASSERT_TRUE(GenerateStages(options, alone, aloneReport, error)) << error;
+    for (const std::int32_t threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        options.threads = threads;
+        StageValues values{};
+        std::array<GeneratedStage, kStageCount> report{};
+        ASSERT_TRUE(GenerateStages(options, values, report, error)) << error;
+        EXPECT_EQ(values, alone);
+        for (std::int32_t s = 0; s < kStageCount; ++s) {
+            EXPECT_EQ(report[s].made, aloneReport[s].made);
+            EXPECT_EQ(report[s].grade.twiceExpected, aloneReport[s].grade.twiceExpected);
+        }
+    }
+}
+
+// A set made in two parts, as two workers of the page would, and joined slot by slot
+// is the set made at once.
+TEST_F(GenerateTest, PartsMadeApartJoinIntoTheWholeSet) {
+    const GenerateOptions whole = FirstSlots(9);
+    StageValues wholeValues{};
+    std::array<GeneratedStage, kStageCount> wholeReport{};
+    std::string error;
+    ASSERT_TRUE(GenerateStages(whole, wholeValues, wholeReport, error)) << error;
+
+    StageValues joined{};
+    std::array<GeneratedStage, kStageCount> joinedReport{};
+    for (const std::int32_t part : {0, 1}) {
+        GenerateOptions options = whole;
+        options.inGradeOrder = false;
+        for (std::int32_t s = 0; s < kStageCount; ++s) options.fill[s] = whole.fill[s] && s % 2 == part;
+        StageValues values{};
+        std::array<GeneratedStage, kStageCount> report{};
+        ASSERT_TRUE(GenerateStages(options, values, report, error)) << error;
+        for (std::int32_t s = 0; s < kStageCount; ++s)
+            if (options.fill[s]) {
+                joined[s] = values[s];
+                joinedReport[s] = report[s];
+            }
+    }
+    PutInGradeOrder(joined, joinedReport);
+    EXPECT_EQ(joined, wholeValues);
+}
+
+// The order itself: made stages by rising grade, ties in the order of their slots,
+// kept stages where they were.
+TEST(GradeOrderTest, MadeStagesRiseAroundTheKeptOnes) {
+    StageValues values{};
+    std::array<GeneratedStage, kStageCount> report{};
+    const std::int64_t grades[] = {40, 10, 0, 30, 10, 20};  // slot 2 is kept
+    for (std::int32_t s = 0; s < 6; ++s) {
+        values[s][0] = 100 + s;  // tells the columns apart
+        report[s].made = s != 2;
+        report[s].grade.twiceExpected = grades[s];
+    }
+    PutInGradeOrder(values, report);
+    const std::int32_t expected[] = {101, 104, 102, 105, 103, 100};
+    for (std::int32_t s = 0; s < 6; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(values[s][0], expected[s]);
+        EXPECT_EQ(report[s].grade.twiceExpected, s == 2 ? 0 : grades[expected[s] - 100]);
+    }
+}
+
 // The stages are made from the seed's figures, or from the set given; put in order
 // of grade, each slot's stage is still one of those figures.
 TEST_F(GenerateTest, StagesComeFromTheSeedsFiguresOrTheSetGiven) {
@@ -70,9 +141,12 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     const StageColumnValues kept = values[20];
     std::array<GeneratedStage, kStageCount> report{};
     std::string error;
-    std::int32_t calls = 0, last = -1, lastTotal = -1;
-    ASSERT_TRUE(GenerateStages(FirstSlots(5), values, report, error, [&](std::int32_t done, std::int32_t total) {
+    std::int32_t calls = 0, last = -1, lastTotal = -1, callsAtTotal = 0;
+    GenerateOptions options = FirstSlots(5);
+    options.threads = 2;
+    ASSERT_TRUE(GenerateStages(options, values, report, error, [&](std::int32_t done, std::int32_t total) {
         ++calls;
+        callsAtTotal += done == total ? 1 : 0;
         EXPECT_GE(done, last);
         EXPECT_LE(done, total);
         if (lastTotal >= 0) {
@@ -83,6 +157,10 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     })) << error;
     EXPECT_GT(calls, 8);
     EXPECT_EQ(last, lastTotal);
+    // The whole only once the last slot is settled: that attempt's call, the closing
+    // one, and an attempt run ahead that ended after it.
+    EXPECT_GE(callsAtTotal, 2);
+    EXPECT_LE(callsAtTotal, 3);
     EXPECT_EQ(values[20], kept);
     EXPECT_FALSE(report[20].made);
     for (std::int32_t s = 0; s < 8; ++s) {
@@ -127,6 +205,8 @@ const std::vector<std::string> kFrame = {"XXXXXXXXXXXX", "XXXXXXXXXXXX", "XXXXXX
                                          "XXXXXXXXXXXX", "XXXXXXXXXXXX", "XXXXXXXXXXXX"};
 constexpr std::int64_t kTableWork = 110, kFrameWork = 6854086;
 constexpr std::int32_t kFrameAttempts = 35;
+// The attempts' time, as these placements took.
+constexpr double kSecondsPerPlacement = 2e-7;
 
 double Fraction(const GenerateProgressMeter& meter) {
     return static_cast<double>(meter.Done()) / GenerateProgressMeter::kTotal;
@@ -137,8 +217,9 @@ double Fraction(const GenerateProgressMeter& meter) {
 TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
     GenerateProgressMeter meter({Field(kTable), Field(kFrame)}, 60, 8);
     EXPECT_EQ(meter.Done(), 0);
-    for (std::int32_t a = 0; a < 8; ++a) meter.AttemptDone(a == 0 ? 12 : 14, true);  // 110 in all
-    meter.SlotDone();
+    for (std::int32_t a = 0; a < 8; ++a)
+        meter.AttemptDone(0, (a == 0 ? 12 : 14) * kSecondsPerPlacement, true);  // 110 in all
+    meter.SlotDone(0);
     const double tableShare = double(kTableWork) / double(kTableWork + kFrameWork);
     EXPECT_LT(Fraction(meter), tableShare + 0.01);
 
@@ -150,7 +231,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
         SCOPED_TRACE(a);
         const bool stage = a * 8 / kFrameAttempts > found;  // 8 spread over the 35
         found += stage ? 1 : 0;
-        meter.AttemptDone(kFrameWork / kFrameAttempts, stage);
+        meter.AttemptDone(1, double(kFrameWork / kFrameAttempts) * kSecondsPerPlacement, stage);
         worked += kFrameWork / kFrameAttempts;
         EXPECT_GE(meter.Done(), last);
         last = meter.Done();
@@ -160,7 +241,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
         }
         EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
     }
-    meter.SlotDone();
+    meter.SlotDone(1);
     EXPECT_EQ(meter.Done(), GenerateProgressMeter::kTotal);
 }
 

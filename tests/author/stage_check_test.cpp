@@ -205,6 +205,23 @@ TEST_F(StageCheckTest, ReportsEachKindOfFault) {
     }
 }
 
+// The verdict line: a count of the stages checked, and the faulty ones by number.
+TEST(CheckSummaryTest, NamesTheStagesWithFaults) {
+    const struct {
+        std::int32_t stages;
+        std::vector<std::int32_t> faulty;
+        const char* line;
+    } cases[] = {
+        {30, {}, "30 stages: all pass"},
+        {30, {4, 17}, "2 of 30 stages have faults: 4, 17"},
+        {30, {30}, "1 of 30 stages has a fault: 30"},
+        {1, {}, "1 stage: passes"},
+        {1, {3}, "1 of 1 stage has a fault: 3"},
+        {3, {1, 2, 3}, "3 of 3 stages have faults: 1, 2, 3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatCheckSummary(c.stages, c.faulty), c.line);
+}
+
 // check's count on every stage the tests ship is the plain search's: the committed file,
 // checked as the tool does, and the SAT half alone on the same stages.
 TEST(CommittedStagesTest, CheckAgreesWithThePlainSearch) {

@@ -91,7 +91,8 @@ def plain_grade_never_falls():
 def committed_checks():
     r = Run(["check", COMMITTED])
     lines = re.findall(r"(?m)^stage [0-9]+: ", r.out)
-    expect("check passes the committed file, a line per stage", r.status == 0 and len(lines) == 30, str(r))
+    expect("check passes the committed file, a line per stage and a summary",
+           r.status == 0 and len(lines) == 30 and r.out.endswith("\n30 stages: all pass\n"), str(r))
 
 
 def generate_is_reproducible_and_keeps_other_slots():
@@ -129,7 +130,9 @@ def broken_hints_fail_the_check():
     Run(["build", "broken.txt", "broken.bmp"])
     r = Run(["check", "broken.bmp", "--stage", "1"])
     expect("check fails a stage whose hints do not replay",
-           r.status == 1 and re.fullmatch(r"stage 1: .*do NOT replay.*FAULT\n", r.out) is not None, str(r))
+           r.status == 1 and
+           re.fullmatch(r"stage 1: [^\n]*do NOT replay[^\n]*FAULT\n1 of 1 stage has a fault: 1\n", r.out) is not None,
+           str(r))
 
 
 def several_tilings_and_none_fail():
@@ -145,7 +148,8 @@ def several_tilings_and_none_fail():
     expect("check fails stages with several tilings and with none",
            r.status == 1 and re.search(r"stage 1: [^\n]*tilings 2\+[^\n]*FAULT\n", r.out) and
            re.search(r"stage 2: [^\n]*tilings 0[^\n]*FAULT\n", r.out) and
-           not re.search(r"stage 3: [^\n]*FAULT", r.out) and "2 stages with faults" in r.err, str(r))
+           not re.search(r"stage 3: [^\n]*FAULT", r.out) and "2 stages with faults" in r.err and
+           r.out.endswith("\n2 of 3 stages have faults: 1, 2\n"), str(r))
 
 
 # ---- Command lines: (what, arguments, status, standard output, standard error, a file
@@ -175,6 +179,10 @@ COMMAND_LINES = [
      r"^(?![\s\S]*stage 1:)[\s\S]*exactly one tiling", None, NO_FILE),
     ("check of a missing file names it", ["check", "missing.bmp"], 1, None, r"missing\.bmp", NO_FILE),
     ("generate --slots without --from", ["generate", "--slots", "3", "gen_d.bmp"], 2, None, r"--from", "gen_d.bmp"),
+    # A course by name or grades by number, not both; names and thread counts it does not know.
+    *[(f"generate {' '.join(bad)}", ["generate", *bad, "gen_e.bmp"], 2, None, r"--(difficulty|threads)", "gen_e.bmp")
+      for bad in (["--difficulty", "steep", "--grades", "3..600"], ["--difficulty", "hard"], ["--difficulty", "Steep"],
+                  ["--threads", "0"], ["--threads", "65"], ["--threads", "two"])],
 ]
 
 
@@ -218,6 +226,27 @@ def generated_set():
     grade_rises("set.bmp", "the generated set")
     notes = re.findall(r"(?m)^# figure ([^,]+),", read("set.txt").decode())
     expect("the generated set notes thirty different figures", len(set(notes)) == 30, str(notes))
+
+    # The same bytes from one thread as from every core.
+    r = Run(["generate", "--seed", "4294967295", "--threads", "1", "alone.bmp"])
+    expect("generate --threads 1 gives the bytes of every core", r.status == 0 and read("alone.bmp") == read("set.bmp"),
+           str(r))
+
+    # Each named course rises stage by stage; gentle's stages are easier than standard's
+    # in all, steep's harder (the last stages of both reach what their figures allow).
+    sums = {}
+    for course in ("gentle", "standard", "steep"):
+        path = "set.bmp" if course == "standard" else course + ".bmp"
+        if course != "standard":
+            r = Run(["generate", "--seed", "4294967295", "--difficulty", course, path])
+            expect(f"generate --difficulty {course}", r.status == 0, str(r))
+            if r.status != 0:
+                return
+            grade_rises(path, f"the {course} set")
+        graded = re.findall(r"expected ([0-9]+(?:\.[05])?)", Run(["grade", path, "--detail"]).out)
+        sums[course] = sum(float(g) for g in graded)
+    expect("expected placements in all: gentle < standard < steep",
+           sums["gentle"] < sums["standard"] < sums["steep"], str(sums))
 
 
 GROUPS = {

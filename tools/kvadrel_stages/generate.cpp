@@ -1,13 +1,16 @@
 // kvadrel-stages generate: a stage file of new stages from the figure library.
 //
-//   generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp] [--shipped-figures]
-//            OUT.bmp [OUT.txt]
+//   generate [--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]
+//            [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N] OUT.bmp [OUT.txt]
 #include "author/generate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "author/generate_progress.h"
@@ -20,8 +23,9 @@
 namespace {
 
 const char* const kGenerateUsage =
-    "usage: kvadrel-stages generate [--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n"
-    "                               [--shipped-figures] OUT.bmp [OUT.txt]\n";
+    "usage: kvadrel-stages generate [--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]\n"
+    "                               [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N]\n"
+    "                               OUT.bmp [OUT.txt]\n";
 
 bool ParseWhole(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) return false;
@@ -106,7 +110,9 @@ private:
 
 int CommandGenerate(const Args& args) {
     GenerateOptions options = WholeSetOptions();
-    bool slotsGiven = false;
+    // Every core by default: the stages do not depend on how many threads make them.
+    options.threads = static_cast<std::int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    bool slotsGiven = false, gradesGiven = false, difficultyGiven = false;
     std::string from, bmpPath, textPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -119,7 +125,18 @@ int CommandGenerate(const Args& args) {
                 return 2;
             }
             options.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--difficulty" && hasValue) {
+            const std::optional<SetDifficulty> difficulty = DifficultyNamed(args[++i]);
+            if (!difficulty) {
+                std::fprintf(stderr, "kvadrel-stages: --difficulty needs gentle, standard or steep, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            options.firstGrade = CourseOf(*difficulty).firstGrade;
+            options.lastGrade = CourseOf(*difficulty).lastGrade;
+            difficultyGiven = true;
         } else if (a == "--grades" && hasValue) {
+            gradesGiven = true;
             if (!ParseGrades(args[++i], options.firstGrade, options.lastGrade)) {
                 std::fprintf(stderr,
                              "kvadrel-stages: --grades needs FIRST..LAST, whole numbers with 1 <= FIRST <= LAST, "
@@ -134,6 +151,13 @@ int CommandGenerate(const Args& args) {
                 return 2;
             }
             slotsGiven = true;
+        } else if (a == "--threads" && hasValue) {
+            if (!ParseWhole(args[++i], 1, 64, n)) {
+                std::fprintf(stderr, "kvadrel-stages: --threads needs a number from 1 to 64, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            options.threads = static_cast<std::int32_t>(n);
         } else if (a == "--shipped-figures") {
             options.figures = ShippedFigures();
         } else if (a == "--from" && hasValue) {
@@ -146,6 +170,12 @@ int CommandGenerate(const Args& args) {
             std::fputs(kGenerateUsage, stderr);
             return 2;
         }
+    }
+    // Both name the grades of the first and last stage: which one to believe is no
+    // guess to make for the author.
+    if (gradesGiven && difficultyGiven) {
+        std::fputs("kvadrel-stages: --difficulty and --grades both set the grades: give one of them\n", stderr);
+        return 2;
     }
     if (bmpPath.empty() || slotsGiven != !from.empty()) {
         if (!bmpPath.empty())

@@ -32,7 +32,9 @@ const char* const kStageTextHelp =
 
 const char* const kCheckHelp =
     "check reports per stage: pieces, free cells, range, whether the cells match\n"
-    "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes.\n"
+    "the stock, whether the hints replay, tilings (1, 2+ or 0) and solver nodes;\n"
+    "a last line sums up the stages checked: \"30 stages: all pass\" or\n"
+    "\"2 of 30 stages have faults: 4, 17\".\n"
     "A stage must have exactly one tiling: check fails (exit status 1) on data out\n"
     "of range, hints that do not replay, no tiling, two or more tilings, or a\n"
     "stage left undecided after S seconds (--time S, default 60; solve has the\n"
@@ -84,13 +86,18 @@ const Command kCommands[] = {
      "a word and the two figures behind it\n",
      kGradeHelp},
     {"generate", CommandGenerate,
-     "[--seed N] [--grades FIRST..LAST] [--slots LIST --from FILE.bmp]\n           [--shipped-figures] OUT.bmp "
-     "[OUT.txt]",
+     "[--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]\n"
+     "           [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N]\n"
+     "           OUT.bmp [OUT.txt]",
      "thirty new stages from the figure library, each with\n"
      "one tiling and its hints, in rising grade; the same\n"
-     "seed gives the same file, and seeds one or two apart\n"
-     "share no figure. --grades sets the targets of the\n"
-     "first and last stage (default 3..6000); --slots\n"
+     "seed gives the same file, whatever --threads (default:\n"
+     "every core), and seeds one or two apart share no\n"
+     "figure. --difficulty picks the course: gentle (grades\n"
+     "2..400), standard (3..6000, the default: easy to\n"
+     "fiendish) or steep (20..20000); --grades sets the\n"
+     "targets of the first and last stage instead (not both\n"
+     "with --difficulty); --slots\n"
      "(such as 1,4-9) makes only those, keeping the others\n"
      "of FILE.bmp; --shipped-figures uses the figures of\n"
      "the shipped stages instead of the seed's. OUT.txt\n"
