@@ -1,10 +1,10 @@
 // The replay: events file in, one picture of the client area per event out.
 #include "app/replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "app/form.h"
@@ -30,6 +30,9 @@ const char* const kReplayEventHelp =
     "menu's quit item, which ends the replay.\n";
 
 namespace {
+
+// A line is a few dozen bytes: this holds sessions of a million events and more.
+constexpr std::uint64_t kMaxEventsFileBytes = 64u << 20;
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
@@ -149,15 +152,21 @@ bool ParseReplayLine(const std::string& rawLine, std::optional<ReplayEvent>& eve
 }
 
 int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
-    std::ifstream in(PathFromUtf8(eventsPath), std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
+    std::string text;
+    try {
+        const std::vector<unsigned char> bytes = ReadWholeFile(eventsPath, kMaxEventsFileBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const FileError& e) {
+        std::fprintf(stderr, "kvadrel: cannot read the events file: %s\n", e.what());
         return 2;
     }
     // The whole file is checked first: a bad line stops the replay before any shot.
     std::vector<ReplayEvent> events;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    int number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
         std::optional<ReplayEvent> e;
         if (!ParseReplayLine(line, e)) {
             std::fprintf(stderr, "kvadrel: %s:%d: not an event: %s\n", eventsPath.c_str(), number,
@@ -165,10 +174,6 @@ int RunReplay(const std::string& eventsPath, const std::string& shotsDir) {
             return 2;
         }
         if (e) events.push_back(*e);
-    }
-    if (in.bad()) {
-        std::fprintf(stderr, "kvadrel: cannot read the events file \"%s\"\n", eventsPath.c_str());
-        return 2;
     }
     const bool shots = !shotsDir.empty();
     std::error_code ec;

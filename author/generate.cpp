@@ -12,6 +12,7 @@
 
 #include "author/generate_progress.h"
 #include "author/random_tiling.h"
+#include "core/field_bits.h"
 #include "core/pieces.h"
 
 namespace {
@@ -27,16 +28,15 @@ constexpr std::int64_t kGenerateWorkBudget = 40000;
 constexpr std::int64_t kCountWorkBudget = 40000;
 
 void AddCells(FreeRows& rows, const SolverPlacement& p) {
-    rows[p.gy - 2] = static_cast<std::uint16_t>(rows[p.gy - 2] | (1u << (p.gx - 2)));
-    for (const Offset& o : pieceOffsets[p.piece])
-        rows[p.gy - 2 + o.dy] = static_cast<std::uint16_t>(rows[p.gy - 2 + o.dy] | (1u << (p.gx - 2 + o.dx)));
+    MarkFree(rows[p.gy - 2], p.gx - 2);
+    for (const Offset& o : pieceOffsets[p.piece]) MarkFree(rows[p.gy - 2 + o.dy], p.gx - 2 + o.dx);
 }
 
 bool Touches(const FreeRows& region, const SolverPlacement& p) {
     FreeRows cells{};
     AddCells(cells, p);
     for (std::int32_t r = 0; r < kFieldRows; ++r) {
-        std::uint32_t around = (cells[r] << 1) | (cells[r] >> 1);
+        std::uint32_t around = SidewaysNeighbours(cells[r]);
         if (r > 0) around |= cells[r - 1];
         if (r + 1 < kFieldRows) around |= cells[r + 1];
         if (around & region[r]) return true;
@@ -224,9 +224,7 @@ bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
 
 StageColumnValues StageColumnOf(const FreeRows& figure, const Candidate& c) {
     StageTables stage;
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        for (std::int32_t col = 0; col < kFieldColumns; ++col)
-            if ((figure[r] >> col & 1) == 0) stage.wallRows[r] |= WallBit(col);
+    for (std::int32_t r = 0; r < kFieldRows; ++r) stage.wallRows[r] = WallRowOfFreeRow(figure[r]);
     stage.stock = c.stock;
     SetPlayOrder(stage, c.grade.found[0]);
     return EncodeStageColumn(stage);

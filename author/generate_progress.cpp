@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/field_bits.h"
+
 namespace {
 
 // Fitted to the placements per attempt of the thirty shipped figures: from about a
@@ -21,7 +23,7 @@ std::int32_t FreeSquares(const FreeRows& figure) {
     std::int32_t squares = 0;
     for (std::int32_t r = 0; r + 1 < kFieldRows; ++r) {
         const std::uint32_t both = figure[r] & figure[r + 1];
-        squares += std::popcount(both & (both >> 1));
+        squares += std::popcount(PairsInRow(both));
     }
     return squares;
 }

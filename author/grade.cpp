@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "core/field_bits.h"
 #include "core/pieces.h"
 
 namespace {
@@ -237,8 +238,9 @@ private:
     bool Lay(State& state, std::int32_t id) {
         // The clock is read every few thousand placements: a placement costs well under a
         // microsecond.
+        constexpr std::int64_t kClockEvery = 4096;  // a power of two
         if ((budget_ > 0 && work_ >= budget_) ||
-            (deadline_ && (work_ & 0xFFF) == 0 && std::chrono::steady_clock::now() >= *deadline_)) {
+            (deadline_ && (work_ & (kClockEvery - 1)) == 0 && std::chrono::steady_clock::now() >= *deadline_)) {
             aborted_ = true;
             return false;
         }
@@ -402,7 +404,7 @@ StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCou
     Board board;
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if (free[r] >> c & 1) board.Set(r * kStride + c);
+            if (IsFree(free[r], c)) board.Set(r * kStride + c);
     std::int64_t pieces = 0;
     for (std::int32_t t : stock) {
         if (t < 0) return grade;

@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "author/first_cell_shapes.h"
+#include "core/field_bits.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Filler {
         std::int32_t r = 0;
         while (r < kFieldRows && free[r] == 0) ++r;
         if (r == kFieldRows) return true;
-        const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
+        const std::int32_t c = FirstFreeColumn(free[r]);
 
         // Least used kinds first, ties and near-ties broken at random.
         std::array<std::pair<std::uint32_t, std::int32_t>, kPieceCount> order;
@@ -35,11 +36,10 @@ struct Filler {
             bool fits = true;
             for (int i = 0; i < 4 && fits; ++i) {
                 const std::int32_t x = c + shape.dx[i], y = r + shape.dy[i];
-                fits = x >= 0 && x < kFieldColumns && y < kFieldRows && (free[y] >> x & 1) != 0;
+                fits = x >= 0 && x < kFieldColumns && y < kFieldRows && IsFree(free[y], x);
             }
             if (!fits) continue;
-            for (int i = 0; i < 4; ++i)
-                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] & ~(1u << (c + shape.dx[i])));
+            for (int i = 0; i < 4; ++i) MarkTaken(free[r + shape.dy[i]], c + shape.dx[i]);
             if (RegionsFitPieces(free)) {
                 ++used[k];
                 path.push_back({k, c + shape.anchorDx + 2, r + shape.anchorDy + 2});
@@ -47,8 +47,7 @@ struct Filler {
                 path.pop_back();
                 --used[k];
             }
-            for (int i = 0; i < 4; ++i)
-                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] | (1u << (c + shape.dx[i])));
+            for (int i = 0; i < 4; ++i) MarkFree(free[r + shape.dy[i]], c + shape.dx[i]);
             if (nodes > budget) return false;
         }
         return false;

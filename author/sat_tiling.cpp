@@ -8,6 +8,7 @@
 
 #include "author/first_cell_shapes.h"
 #include "author/tiling_check.h"
+#include "core/field_bits.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ SatResult SatTilings(const FreeRows& rows, const std::array<std::int32_t, kPiece
     FreeRows free{};
     std::int32_t cells = 0;
     for (std::int32_t r = 0; r < kFieldRows; ++r) {
-        free[r] = static_cast<std::uint16_t>(rows[r] & 0xFFF);
-        for (std::int32_t c = 0; c < kFieldColumns; ++c) cells += free[r] >> c & 1;
+        free[r] = FieldFreeBits(rows[r]);
+        cells += CountFree(free[r]);
     }
     std::int64_t total = 0;
     for (std::int32_t n : stock) {
@@ -128,7 +129,7 @@ SatResult SatTilings(const FreeRows& rows, const std::array<std::int32_t, kPiece
                 bool fits = true;
                 for (int i = 0; i < 4 && fits; ++i) {
                     const std::int32_t y = r + shape.dy[i], x = c + shape.dx[i];
-                    fits = x >= 0 && x < kFieldColumns && y < kFieldRows && (free[y] >> x & 1) != 0;
+                    fits = x >= 0 && x < kFieldColumns && y < kFieldRows && IsFree(free[y], x);
                 }
                 if (!fits) continue;
                 placements.push_back({k, r, c});
@@ -141,7 +142,7 @@ SatResult SatTilings(const FreeRows& rows, const std::array<std::int32_t, kPiece
     // cell has at most four placements of each kind over it).
     for (std::int32_t r = 0; r < kFieldRows; ++r)
         for (std::int32_t c = 0; c < kFieldColumns; ++c) {
-            if ((free[r] >> c & 1) == 0) continue;
+            if (!IsFree(free[r], c)) continue;
             const std::vector<int>& lits = over[r][c];
             // Nothing covers the cell: no tiling, said without the solver (which would
             // report the empty clause on standard output).

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "author/first_cell_shapes.h"
+#include "core/field_bits.h"
 #include "core/pieces.h"
 
 namespace {
@@ -130,7 +131,7 @@ Board BoardFromRows(const FreeRows& rows) {
     Board b;
     for (int r = 0; r < kFieldRows; ++r)
         for (int c = 0; c < kFieldColumns; ++c)
-            if ((rows[r] >> c & 1) != 0) b.Set(r * kStride + c);
+            if (IsFree(rows[r], c)) b.Set(r * kStride + c);
     return b;
 }
 
@@ -447,11 +448,7 @@ const std::array<std::int32_t, kPieceCount>& TurnedKinds() {
 
 FreeRows TurnRows(const FreeRows& rows) {
     FreeRows turned{};
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if ((rows[r] >> c & 1) != 0)
-                turned[kFieldRows - 1 - r] =
-                    static_cast<std::uint16_t>(turned[kFieldRows - 1 - r] | (1u << (kFieldColumns - 1 - c)));
+    for (std::int32_t r = 0; r < kFieldRows; ++r) turned[kFieldRows - 1 - r] = MirroredFreeRow(rows[r]);
     return turned;
 }
 
@@ -488,15 +485,13 @@ bool ColoursFitStock(const FreeRows& rows, const std::array<std::int32_t, kPiece
 
 FreeRows FreeRowsFromWalls(const std::int32_t wallRows[kFieldRows]) {
     FreeRows free{};
-    for (std::int32_t r = 0; r < kFieldRows; ++r)
-        for (std::int32_t c = 0; c < kFieldColumns; ++c)
-            if ((wallRows[r] & WallBit(c)) == 0) free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
+    for (std::int32_t r = 0; r < kFieldRows; ++r) free[r] = FreeRowOfWallRow(wallRows[r]);
     return free;
 }
 
 std::int32_t CountFreeCells(const FreeRows& free) {
     std::int32_t n = 0;
-    for (std::uint16_t row : free) n += std::popcount(static_cast<std::uint32_t>(row & 0xFFF));
+    for (std::uint16_t row : free) n += CountFree(row);
     return n;
 }
 
@@ -519,7 +514,7 @@ SolverResult SolveTilings(const FreeRows& rows, const std::array<std::int32_t, k
     SolverResult& result = search.result;
 
     FreeRows field{};
-    for (std::int32_t r = 0; r < kFieldRows; ++r) field[r] = static_cast<std::uint16_t>(rows[r] & 0xFFF);
+    for (std::int32_t r = 0; r < kFieldRows; ++r) field[r] = FieldFreeBits(rows[r]);
     const Board free = BoardFromRows(field);
     std::int64_t total = 0;
     for (std::int32_t n : stock) {

@@ -2,14 +2,13 @@
 #include "author/stage_check.h"
 
 #include "author/solver.h"
+#include "core/field_bits.h"
 #include "core/game_state.h"
 #include "core/stage_start.h"
 #include "menu/hints.h"
 #include "stages/stage_image.h"
 
 namespace {
-
-constexpr std::int32_t kFullRow = 0x3FFFF;
 
 // Plays the hints from a fresh start with the game's own routines and says what, if
 // anything, went wrong.
@@ -34,7 +33,7 @@ std::string ReplayFault(std::int32_t s) {
     if (g.placedCount != g.stageTotal[s])
         return std::to_string(g.placedCount) + " of " + std::to_string(g.stageTotal[s]) + " pieces placed";
     for (std::int32_t r = 0; r < kFieldRows; ++r)
-        if (g.occupancy[r + 3] != kFullRow) return "field row " + std::to_string(r) + " is not covered";
+        if (g.occupancy[r + 3] != kFullOccupancyRow) return "field row " + std::to_string(r) + " is not covered";
     return {};
 }
 

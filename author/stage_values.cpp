@@ -1,11 +1,11 @@
 // A stage image's thirty columns as plain numbers.
 #include "author/stage_values.h"
 
+#include <utility>
+
 bool ReadStageValues(const Surface& image, StageValues& values, std::string& error) {
-    if (image.width < kStageImageWidth || image.height < kStageImageHeight) {
-        error = "the picture is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                " pixels; a stage file needs at least " + std::to_string(kStageImageWidth) + " x " +
-                std::to_string(kStageImageHeight);
+    if (std::string fault = StageImageSizeFault(image); !fault.empty()) {
+        error = std::move(fault);
         return false;
     }
     for (std::int32_t s = 0; s < kStageImageWidth; ++s) values[s] = ReadStageColumn(image, s);

@@ -1,6 +1,7 @@
 // Checking a tiling cell by cell against the free cells and piece by piece against the stock.
 #include "author/tiling_check.h"
 
+#include "core/field_bits.h"
 #include "core/pieces.h"
 
 bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& free) {
@@ -15,8 +16,8 @@ bool TilingCovers(const std::vector<SolverPlacement>& tiling, const FreeRows& fr
         for (int i = 0; i < 4; ++i) {
             const std::int32_t c = xs[i] - 2, r = ys[i] - 2;
             if (c < 0 || c >= kFieldColumns || r < 0 || r >= kFieldRows) return false;
-            if ((free[r] >> c & 1) == 0 || (covered[r] >> c & 1) != 0) return false;
-            covered[r] = static_cast<std::uint16_t>(covered[r] | (1u << c));
+            if (!IsFree(free[r], c) || IsFree(covered[r], c)) return false;
+            MarkFree(covered[r], c);
         }
     }
     return covered == free;

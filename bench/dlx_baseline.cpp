@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/field_bits.h"
 #include "core/pieces.h"
 
 namespace {
@@ -83,7 +84,7 @@ DlxCount DlxCountTilings(const FreeRows& free, const std::array<std::int32_t, kP
     for (std::int32_t n : stock) total += n;
     std::array<std::array<std::int32_t, kFieldColumns>, kFieldRows> id{};
     for (std::int32_t r = 0; r < kFieldRows; ++r)
-        for (std::int32_t c = 0; c < kFieldColumns; ++c) id[r][c] = (free[r] >> c & 1) ? ++cells : 0;
+        for (std::int32_t c = 0; c < kFieldColumns; ++c) id[r][c] = IsFree(free[r], c) ? ++cells : 0;
     if (total * 4 != cells) return d.count;
 
     // The root and the column headers in a ring.

@@ -2,6 +2,7 @@
 // the bytes it must write: the copies it makes, clipped as CopyRegion clips them.
 #include "app/form.h"
 #include "bench/bench_support.h"
+#include "core/field_bits.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
@@ -24,7 +25,7 @@ Rect Moved(const Rect& r, std::int32_t dx, std::int32_t dy) {
 
 std::size_t WallCount(const std::int32_t rows[13]) {
     std::size_t n = 0;
-    for (int r = 0; r < 13; ++r) WalkWallBits(rows[r], [&](std::int32_t) { ++n; });
+    for (int r = 0; r < 13; ++r) ForEachWallColumn(rows[r], [&](std::int32_t) { ++n; });
     return n;
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "author/first_cell_shapes.h"
+#include "core/field_bits.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct RandomTiler {
         std::int32_t r = 0;
         while (r < kFieldRows && free[r] == 0) ++r;
         if (r == kFieldRows) return true;
-        const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
+        const std::int32_t c = FirstFreeColumn(free[r]);
         std::array<std::pair<double, std::int32_t>, kPieceCount> order;
         for (std::int32_t k = 0; k < kPieceCount; ++k) {
             const double draw = std::uniform_real_distribution<double>(0, 1)(random);
@@ -86,7 +87,7 @@ std::array<std::int32_t, kPieceCount> SwapOnePiece(std::array<std::int32_t, kPie
 
 FreeRows Rectangle(std::int32_t height) {
     FreeRows free{};
-    for (std::int32_t r = 0; r < height; ++r) free[r] = 0xFFF;
+    for (std::int32_t r = 0; r < height; ++r) free[r] = kFreeRowMask;
     return free;
 }
 

@@ -59,8 +59,13 @@ set(KVADREL_PLATFORM_WEB_SOURCES platform/web_platform.cpp)
 # The stage generator of the web page, run in a worker; it links the author layer.
 set(KVADREL_WEB_GENERATOR_SOURCES web/generator.cpp)
 set(KVADREL_DESKTOP_MAIN platform/desktop_main.cpp)
-# The command line (window, --replay, --help) that every desktop entry shares.
-set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp)
+# The command line (window, --replay, --help) that every desktop entry shares, with the
+# lines of its help that say where each system's entry finds the art.
+if(WIN32)
+  set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp platform/win32_art_places_help.cpp)
+else()
+  set(KVADREL_PLATFORM_COMMAND_LINE_SOURCES platform/command_line.cpp platform/art_places_help_posix.cpp)
+endif()
 # The client area as a 32-bit DIB; no system headers, so the tests and benchmarks build it too.
 set(KVADREL_PLATFORM_DIB_SOURCES platform/dib_pixels.cpp)
 # The Win32 window and its entry (windows/CMakeLists.txt, built with MinGW-w64).

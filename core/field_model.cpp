@@ -2,6 +2,7 @@
 #include "core/field_model.h"
 
 #include "core/counters.h"
+#include "core/field_bits.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/pieces.h"
@@ -29,7 +30,9 @@ void SetPieceCells(std::int32_t k, std::int32_t ax, std::int32_t ay, std::int32_
 
 }  // namespace
 
-std::int32_t ShiftedRowMask(std::int32_t k, std::int32_t i, std::int32_t gx) { return (pieceRows[k][i] << 14) >> gx; }
+std::int32_t ShiftedRowMask(std::int32_t k, std::int32_t i, std::int32_t gx) {
+    return BoxRowOccupancy(pieceRows[k][i], gx);
+}
 
 bool PieceStepInRange(std::int32_t k, std::int32_t gx, std::int32_t gy) {
     return k >= 0 && k < kPieceCount && gx >= 1 && gx <= 14 && gy >= 1 && gy <= 15;

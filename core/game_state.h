@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/field_bits.h"
 #include "draw/surface.h"
 
 enum Mode : std::int32_t {
@@ -22,16 +23,9 @@ constexpr int kGridColumns = 18;  // grid x 0..17
 constexpr int kGridRows = 19;     // grid y 0..18
 constexpr int kOccupancyRows = 19;
 constexpr int kFieldRows = 13;
-constexpr int kFieldColumns = 12;
 
-// The twelve field bits of a wall row (bits 14..3). Wall rows read from a stage image
-// keep only these, so the tiles drawn, the thumbnails and the blocked cells agree.
-constexpr std::int32_t kWallRowMask = 0x7FF8;
 // The editor's stock of every piece, and so the most of one piece a stage can give.
 constexpr std::int32_t kEditorStock = 40;
-
-// The bit of field column c (0..11, leftmost first) in a wall row.
-constexpr std::int32_t WallBit(std::int32_t c) { return 1 << (14 - c); }
 
 // One step of a stage's recorded solution: a piece and the grid position of its anchor.
 struct HintStep {
@@ -53,8 +47,9 @@ using Grid = std::array<std::array<std::int32_t, kGridRows>, kGridColumns>;  // 
 
 // The frame template: frame bits of every occupancy row.
 constexpr std::array<std::int32_t, kOccupancyRows> frameRows = {
-    0x3FFFF, 0x3FFFF, 0x3FFFF, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007,
-    0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x38007, 0x3FFFF, 0x3FFFF, 0x3FFFF};
+    kFullOccupancyRow, kFullOccupancyRow, kFullOccupancyRow, kFrameBits, kFrameBits, kFrameBits, kFrameBits, kFrameBits,
+    kFrameBits,        kFrameBits,        kFrameBits,        kFrameBits, kFrameBits, kFrameBits, kFrameBits, kFrameBits,
+    kFullOccupancyRow, kFullOccupancyRow, kFullOccupancyRow};
 
 struct GameStateRecord {
     std::int32_t mode = ModePlay;

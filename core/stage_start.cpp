@@ -2,6 +2,7 @@
 #include "core/stage_start.h"
 
 #include "core/counters.h"
+#include "core/field_bits.h"
 #include "core/game_state.h"
 #include "core/grid.h"
 #include "core/work_field.h"
@@ -28,7 +29,8 @@ void StartStage() {
         }
         const std::int32_t v = g.stageWalls[g.currentStage][r];
         wallRows[r] = v;
-        WalkWallBits(v, [&](std::int32_t c) { CopyRegion(g.workField, FieldCellRect(c, r), g.workField, kWallTile); });
+        ForEachWallColumn(
+            v, [&](std::int32_t c) { CopyRegion(g.workField, FieldCellRect(c, r), g.workField, kWallTile); });
     }
 
     for (std::int32_t k = 0; k < kPieceCount; ++k) {

@@ -9,8 +9,8 @@ namespace {
 // The XOR and OR runs are plain loops that the compiler vectorises. On x86-64 it also
 // builds them for AVX2, picked at load time where the CPU has it: twice the width of
 // the SSE2 baseline, which bench/ measured as a clear gain for both.
-// Load-time selection needs ELF's ifunc, which Windows programs do not have.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+// Load-time selection needs ELF's ifunc, which other object formats do not have.
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define KVADREL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KVADREL_WIDE_VECTORS

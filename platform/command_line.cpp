@@ -7,20 +7,13 @@
 
 #include "app/replay.h"
 #include "draw/zoom.h"
+#include "platform/art_places_help.h"
 
 namespace {
 
 void PrintUsage(std::FILE* to) {
+    std::fputs(kWindowUsageArtPlaces, to);
     std::fputs(
-#ifdef _WIN32
-        // Where win32_main.cpp looks: no share\kvadrel on Windows.
-        "Usage: kvadrel              play in a window (art from the bmp folder of the current\n"
-        "                            folder, else from the bmp folder beside kvadrel.exe),\n"
-        "                            zoomed by the largest\n"
-#else
-        "Usage: kvadrel              play in a window (art from ./bmp, else from the\n"
-        "                            installed share/kvadrel/bmp), zoomed by the largest\n"
-#endif
         "                            whole number z whose 639 z x 390 z window fits in\n"
         "                            four fifths of the screen's usable area (at least 1)\n"
         "       kvadrel --zoom N     the same at zoom N (1 to 8): a window of 639 N x 390 N\n"

@@ -1,9 +1,13 @@
 // Finding the player's documents folder the way desktop file managers do.
 #include "platform/documents_folder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <vector>
+
+#include "files/files.h"
 
 namespace {
 
@@ -12,11 +16,24 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
-// XDG_DOCUMENTS_DIR="$HOME/Documents" from user-dirs.dirs, with $HOME put in.
+// A user-dirs.dirs is a dozen short lines; anything far larger is not one.
+constexpr std::uint64_t kMaxUserDirsBytes = 64 * 1024;
+
+// XDG_DOCUMENTS_DIR="$HOME/Documents" from user-dirs.dirs, with $HOME put in. A file
+// that is missing, no regular file (a pipe, a device) or too large names nothing.
 std::string FromUserDirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    std::string text;
+    try {
+        const std::vector<unsigned char> bytes = ReadWholeFile(file, kMaxUserDirsBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const FileError&) {
+        return "";
+    }
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
-    for (std::string line; std::getline(in, line);) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, lineEnd - start);
+        start = lineEnd + 1;
         if (line.rfind(key, 0) != 0) continue;
         const std::size_t end = line.find('"', key.size());
         if (end == std::string::npos) return "";

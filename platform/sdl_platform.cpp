@@ -105,8 +105,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* textures[kPaneCount] = {};
-    std::uint64_t uploadedVersion[kPaneCount] = {};
-    PaneChanges presented;
+    PaneChanges presented;  // also what the textures hold: a pane's texture is current unless its pixels changed
     bool shown = false;
     bool closeRequested = false;
     bool dialogToolsKnown = false;
@@ -196,10 +195,8 @@ bool SdlPlatform::UploadPane(int i, const Pane& pane) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp game pixels, never smoothed
     }
-    if (fresh || uploadedVersion[i] != pane.version) {
+    if (fresh || presented.PixelsChanged(i))
         SDL_UpdateTexture(t, nullptr, pane.pixels.data(), pane.width * static_cast<int>(sizeof(COLORREF)));
-        uploadedVersion[i] = pane.version;
-    }
     return true;
 }
 
@@ -211,6 +208,12 @@ void SdlPlatform::PresentPanes(bool force) {
     const ZoomPlacement zoom = Placement();
     for (int i = 0; i < kPaneCount; ++i) {
         const Pane& p = *PaneByStackIndex(i);
+        // A hidden pane is not uploaded; a texture that no longer holds its pixels goes,
+        // so the pane is uploaded afresh when it shows again.
+        if (!p.visible && textures[i] && presented.PixelsChanged(i)) {
+            SDL_DestroyTexture(textures[i]);
+            textures[i] = nullptr;
+        }
         if (p.visible && p.width > 0 && p.height > 0 && UploadPane(i, p)) {
             const SDL_Rect place{zoom.left + p.left * zoom.scale, zoom.top + p.top * zoom.scale, p.width * zoom.scale,
                                  p.height * zoom.scale};

@@ -32,8 +32,7 @@ void LoadStageFile(const std::string& path) {
     // Read into a spare surface first: a refused file must leave the stages as they were.
     Surface loaded;
     LoadBitmapFile(loaded, path);
-    if (loaded.width < kStageImageWidth || loaded.height < kStageImageHeight)
-        NotAStageFile(path, StageImageFault(loaded));
+    if (const std::string fault = StageImageSizeFault(loaded); !fault.empty()) NotAStageFile(path, fault);
     UseStageImage(loaded);
 }
 

@@ -81,10 +81,15 @@ std::string StageColumnFault(const StageColumnValues& values) {
     return "";
 }
 
+std::string StageImageSizeFault(const Surface& picture) {
+    if (picture.width >= kStageImageWidth && picture.height >= kStageImageHeight) return "";
+    return "its picture is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+           " pixels, and a stage file needs at least " + std::to_string(kStageImageWidth) + " x " +
+           std::to_string(kStageImageHeight);
+}
+
 std::string StageImageFault(const Surface& picture) {
-    if (picture.width < kStageImageWidth || picture.height < kStageImageHeight)
-        return "its picture is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-               " pixels, and a stage file needs at least 30 x 71";
+    if (std::string fault = StageImageSizeFault(picture); !fault.empty()) return fault;
     bool anyPiece = false;
     for (std::int32_t s = 0; s < kStageImageWidth; ++s) {
         const StageColumnValues values = ReadStageColumn(picture, s);

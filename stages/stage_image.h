@@ -16,7 +16,7 @@ constexpr std::int32_t kStageImageHeight = 71;
 
 // Where a column keeps each table: rows 0..12 the wall rows, 13..31 the stock of
 // pieces 0..18, 32..70 the hint steps. Outside this module only the format's own
-// tests use these (tools/check_layers.py holds everyone else to the tables).
+// tests use these (tools/check_stage_format.py holds everyone else to the tables).
 constexpr std::int32_t kWallRow0 = 0;
 constexpr std::int32_t kStockRow0 = kWallRow0 + kFieldRows;
 constexpr std::int32_t kHintRow0 = kStockRow0 + kPieceCount;
@@ -66,8 +66,11 @@ bool StepIsPlayable(const HintStep& step);
 // every wall row holds only the twelve field bits, every stock is 0..40, and each step
 // of the hint list is a playable step below 0x8000; entries after the list are not read.
 std::string StageColumnFault(const StageColumnValues& values);
-// Why the picture's pixels cannot be a stage file, or "" when they can: at least
-// 30 x 71, no column with a fault, and at least one stage that gives a piece (thirty
+// Why the picture is too small to hold the thirty stage columns, or "" when it is at
+// least 30 x 71. The one size rule: opening, loading and the stage tools all ask here.
+std::string StageImageSizeFault(const Surface& picture);
+// Why the picture's pixels cannot be a stage file, or "" when they can: the size
+// above, no column with a fault, and at least one stage that gives a piece (thirty
 // empty slots are no stage file).
 std::string StageImageFault(const Surface& picture);
 

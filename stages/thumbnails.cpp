@@ -1,13 +1,13 @@
 // The thumbnail sheet's walls.
 #include "stages/thumbnails.h"
 
+#include "core/field_bits.h"
 #include "core/game_state.h"
-#include "core/stage_start.h"
 
 void DrawThumbnailWalls(std::int32_t s, const std::int32_t rows[13]) {
     const std::int32_t c = s % 6, q = s / 6;
     for (std::int32_t r = 0; r < kFieldRows; ++r)
-        WalkWallBits(rows[r], [&](std::int32_t k) {
+        ForEachWallColumn(rows[r], [&](std::int32_t k) {
             FillBox(GameState.thumbSheet,
                     Rect{52 * c + 2 + 4 * k, 56 * q + 2 + 4 * r, 52 * c + 6 + 4 * k, 56 * q + 6 + 4 * r}, 0x646464);
         });

@@ -2,6 +2,8 @@
 """Fails when a source file includes a folder above its own, when two files include
 each other (directly or round a longer circle), or when a game source is missing
 from cmake/sources.cmake. The order of the folders is the one HACKING.md gives.
+Also fails when a file not named for Windows (win32_*) tests _WIN32 or includes
+windows.h, and when code outside files/ opens a stream or a FILE of its own.
 Usage: tools/check_layers.py [ROOT]"""
 import re
 import sys
@@ -22,6 +24,10 @@ RANKS = {
     "platform": 7,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Code for one system, allowed only in files named for it.
+WINDOWS_ONLY = re.compile(r"\b_WIN32\b|#\s*include\s*<windows\.h>", re.I)
+# Files are opened by name only in files/ (ReadWholeFile, ReplaceFile, WriteOutputFile).
+OWN_STREAM = re.compile(r"\bstd::(?:i|o)?fstream\b|\bfopen\s*\(|#\s*include\s*<fstream>")
 
 
 def main() -> int:
@@ -33,7 +39,13 @@ def main() -> int:
             if path.suffix not in (".cpp", ".h"):
                 continue
             name = f"{folder}/{path.name}"
-            targets = [t for t in INCLUDE.findall(path.read_text(encoding="utf-8")) if "/" in t]
+            text = path.read_text(encoding="utf-8")
+            for number, line in enumerate(text.splitlines(), 1):
+                if WINDOWS_ONLY.search(line) and not path.name.startswith("win32_"):
+                    faults.append(f"{name}:{number}: Windows-only code in a file not named win32_*: {line.strip()}")
+                if OWN_STREAM.search(line) and folder != "files":
+                    faults.append(f"{name}:{number}: opens a file of its own (use files/files.h): {line.strip()}")
+            targets = [t for t in INCLUDE.findall(text) if "/" in t]
             graph[name] = targets
             for target in targets:
                 other = target.split("/")[0]

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/form.h"
 #include "draw/bmp_file.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/lonely_fifo.h"
 
 namespace {
 
@@ -172,6 +175,45 @@ TEST_F(ReplayTest, ABadLineStopsBeforeAnyShot) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("events.txt:3:"), std::string::npos) << err;
     EXPECT_TRUE(ShotNames().empty());
+}
+
+// An events file that is no small regular file is refused with its reason, at once and
+// before any shot: a pipe is not waited on, a device or a huge file not read to its end.
+TEST_F(ReplayTest, AnEventsFileThatIsNoSmallRegularFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>(const std::string& path)> make;  // holds what must live on
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe with no writer", [](const std::string& path) { return std::make_shared<LonelyFifo>(path); },
+         "named pipe"},
+        {"a link to /dev/zero",
+         [](const std::string& path) {
+             std::filesystem::create_symlink("/dev/zero", path);
+             return nullptr;
+         },
+         "device"},
+        {"a sparse file of 100 MB that starts with good lines",
+         [](const std::string& path) {
+             std::ofstream(path) << "move 1 2\n";
+             std::filesystem::resize_file(path, 100u << 20);
+             return nullptr;
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tempDir + "/odd.events";
+        const std::shared_ptr<void> held = c.make(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunReplay(path, tempDir + "/shots"), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot read the events file"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_TRUE(ShotNames().empty());
+        if (!held) std::filesystem::remove(path);
+    }
 }
 
 TEST_F(ReplayTest, APathWithANulByteIsABadLine) {

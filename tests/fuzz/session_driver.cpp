@@ -12,6 +12,7 @@
 #include "app/art.h"
 #include "app/form.h"
 #include "app/pointer_input.h"
+#include "core/field_bits.h"
 #include "core/field_model.h"
 #include "core/game_state.h"
 #include "core/pieces.h"
@@ -163,7 +164,7 @@ std::string WrittenStageBroken(std::int32_t s, std::int32_t recorded) {
     }
     if (n == g.stageTotal[s])
         for (std::int32_t i = 0; i < kOccupancyRows; ++i)
-            if (occ[i] != 0x3FFFF) return "the written hints, all replayed, leave the field open";
+            if (occ[i] != kFullOccupancyRow) return "the written hints, all replayed, leave the field open";
     return "";
 }
 

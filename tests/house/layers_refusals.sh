@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The layer checker must refuse an upward include, a circle, two folders that include
-# each other and a source missing from the list; and pass the same tree mended.
+# each other, a source missing from the list, Windows-only code in a shared file and a
+# stream opened outside files/; and pass the same tree mended.
 set -euo pipefail
 checker=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{draw,core,stages,editor,menu,app,author,platform,cmake}
+mkdir -p "$tree"/{files,draw,core,stages,editor,menu,app,author,platform,cmake}
 
 make_tree() {  # a clean tree: core/a.cpp includes draw/s.h
   rm -rf "$tree"/*/*
@@ -46,3 +47,23 @@ expect fail "two folders of one rank including each other" "include each other"
 make_tree
 printf '#include "draw/s.h"\n' >"$tree/core/c.cpp"
 expect fail "a source the list lacks" "core/c.cpp: not listed"
+
+# One line in one listed file: refused where the file is not the system's own.
+while IFS='|' read -r want file line what; do
+  make_tree
+  printf '%s\n' "$line" >"$tree/$file"
+  echo "set(Y $file)" >>"$tree/cmake/sources.cmake"
+  if [ "$want" = fail ]; then expect fail "$what" "$file:1:"; else expect pass "$what" "every include points down"; fi
+done <<'CASES'
+fail|platform/command_line.cpp|#ifdef _WIN32|_WIN32 tested in a shared file
+fail|draw/surface.cpp|#if defined(__x86_64__) && !defined(_WIN32)|_WIN32 tested in a lower layer
+fail|platform/sdl_platform.cpp|#include <windows.h>|windows.h in a file not named win32_*
+fail|app/replay.cpp|    std::ifstream in(path, std::ios::binary);|a stream read in app
+fail|platform/documents_folder.cpp|#include <fstream>|fstream included in platform
+fail|author/grade.cpp|    std::ofstream("out.txt") << text;|a stream written in author
+fail|draw/bmp_write.cpp|    FILE* f = std::fopen(name, "wb");|fopen in draw
+pass|platform/win32_window.cpp|#include <windows.h>|windows.h in a win32_ file
+pass|files/win32_files.cpp|#ifdef _WIN32|_WIN32 in a win32_ file
+pass|files/posix_files.cpp|    FILE* f = fopen(path, "rb");|a FILE in files/
+pass|core/a.h|#define VERSION_WIN32_WINNT 1|a longer name that holds _WIN32
+CASES

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "author/solver.h"
+#include "core/field_bits.h"
 
 // A field from a picture: rows top first, 'X' a free cell, anything else a wall.
 inline FreeRows Field(const std::vector<std::string>& picture) {
     FreeRows free{};
     for (std::size_t r = 0; r < picture.size(); ++r)
         for (std::size_t c = 0; c < picture[r].size(); ++c)
-            if (picture[r][c] == 'X') free[r] = static_cast<std::uint16_t>(free[r] | (1u << c));
+            if (picture[r][c] == 'X') MarkFree(free[r], c);
     return free;
 }
 

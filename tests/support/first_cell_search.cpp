@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "author/first_cell_shapes.h"
+#include "core/field_bits.h"
 
 namespace {
 
@@ -73,18 +74,17 @@ struct Search {
             result.found.push_back(path);
             return ++result.tilings < limit;
         }
-        const std::int32_t c = std::countr_zero(static_cast<std::uint32_t>(free[r]));
+        const std::int32_t c = FirstFreeColumn(free[r]);
         for (std::int32_t k = 0; k < kPieceCount; ++k) {
             if (stock[k] <= 0) continue;
             const FirstCellShape& shape = FirstCellShapes()[k];
             bool fits = true;
             for (int i = 0; i < 4 && fits; ++i) {
                 const std::int32_t x = c + shape.dx[i], y = r + shape.dy[i];
-                fits = x >= 0 && x < kFieldColumns && y < kFieldRows && (free[y] >> x & 1) != 0;
+                fits = x >= 0 && x < kFieldColumns && y < kFieldRows && IsFree(free[y], x);
             }
             if (!fits) continue;
-            for (int i = 0; i < 4; ++i)
-                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] & ~(1u << (c + shape.dx[i])));
+            for (int i = 0; i < 4; ++i) MarkTaken(free[r + shape.dy[i]], c + shape.dx[i]);
             bool go = true;
             if (RegionsFit(free)) {
                 --stock[k];
@@ -93,8 +93,7 @@ struct Search {
                 path.pop_back();
                 ++stock[k];
             }
-            for (int i = 0; i < 4; ++i)
-                free[r + shape.dy[i]] = static_cast<std::uint16_t>(free[r + shape.dy[i]] | (1u << (c + shape.dx[i])));
+            for (int i = 0; i < 4; ++i) MarkFree(free[r + shape.dy[i]], c + shape.dx[i]);
             if (!go) return false;
         }
         return true;
@@ -106,7 +105,7 @@ struct Search {
 SolverResult SolveFirstFreeCell(const FreeRows& free, const std::array<std::int32_t, kPieceCount>& stock,
                                 std::int32_t limit, std::int64_t maxNodes) {
     Search search{};
-    for (std::int32_t r = 0; r < kFieldRows; ++r) search.free[r] = static_cast<std::uint16_t>(free[r] & 0xFFF);
+    for (std::int32_t r = 0; r < kFieldRows; ++r) search.free[r] = FieldFreeBits(free[r]);
     search.stock = stock;
     search.limit = std::max(limit, 1);
     search.maxNodes = maxNodes;

@@ -8,6 +8,7 @@
 
 #include "app/art.h"
 #include "app/form.h"
+#include "core/field_bits.h"
 #include "core/pieces.h"
 #include "core/stage_start.h"
 #include "draw/bmp_file.h"
@@ -148,7 +149,7 @@ void GameTest::PickFromMenu(std::int32_t k) {
             if (id < 1 || id > 19) return ::testing::AssertionFailure() << "bad id " << id;
             if (gx < 2 || gx > 13 || gy < 2 || gy > 14)
                 return ::testing::AssertionFailure() << "piece outside the field at " << gx << "," << gy;
-            const std::int32_t bit = 1 << (16 - gx);
+            const std::int32_t bit = OccupancyBit(gx);
             if (expected[gy + 1] & bit)
                 return ::testing::AssertionFailure() << "cell " << gx << "," << gy << " is wall and piece";
             expected[gy + 1] |= bit;

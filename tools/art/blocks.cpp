@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/field_bits.h"
+
 int ShapeOf(PieceIndex k) {
     if (k < 4) return 0;
     if (k < 8) return 1;
@@ -28,7 +30,7 @@ Rgb ShapeColour(int shape) {
 
 bool PieceHasCell(PieceIndex k, int column, int row) {
     if (column < 0 || column > 3 || row < 0 || row > 3) return false;
-    return (pieceRows[k][row] >> (3 - column)) & 1;
+    return BoxRowHas(pieceRows[k][row], column);
 }
 
 namespace {

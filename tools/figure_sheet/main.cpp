@@ -7,6 +7,7 @@
 #include <string>
 
 #include "author/figure_sets.h"
+#include "core/field_bits.h"
 #include "tools/art/canvas.h"
 #include "tools/art/font.h"
 #include "tools/bmp_to_png/png_file.h"
@@ -35,7 +36,7 @@ void DrawFigure(Surface& sheet, const Figure& figure, int x, int y) {
     const FreeRows cells = FigureCells(figure);
     for (int r = 0; r < kFieldRows; ++r)
         for (int c = 0; c < kFieldColumns; ++c)
-            if (cells[r] >> c & 1) Fill(sheet, Box(x + c * kCell, y + r * kCell, kCell - 1, kCell - 1), kCover);
+            if (IsFree(cells[r], c)) Fill(sheet, Box(x + c * kCell, y + r * kCell, kCell - 1, kCell - 1), kCover);
 }
 
 // Centred on x, its baseline on y: names with and without descenders line up.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/field_bits.h"
 #include "core/pieces.h"
 #include "tools/kvadrel_stages/commands.h"
 
@@ -16,7 +17,7 @@ constexpr const char* kPieceLetters[] = {"J", "J", "J", "J", "L", "L", "L", "L",
 constexpr int kLineStarts[] = {0, 4, 8, 12, 16, 19};
 constexpr int kColumnWidth = 10;
 
-bool Filled(int piece, int x, int y) { return (pieceRows[piece][y] >> (3 - x) & 1) != 0; }
+bool Filled(int piece, int x, int y) { return BoxRowHas(pieceRows[piece][y], x); }
 
 // The picture's lines, cut to the piece's own rows and columns: '*' a cell, '@' the
 // anchor (box cell (1, 1)), '.' an empty place inside the box around the piece ('#'
