@@ -10,11 +10,6 @@
 #   share/man/man6/kvadrel.6.gz, kvadrel-stages.6.gz
 include(GNUInstallDirs)
 
-if(PROJECT_VERSION)
-  set(KVADREL_VERSION ${PROJECT_VERSION})
-else()
-  set(KVADREL_VERSION 0.1.0)
-endif()
 # Placeholders until the project has a web home; each can be given with -D.
 if(NOT DEFINED KVADREL_APP_ID)  # AppStream id, reverse-DNS; also the metainfo file's name
   set(KVADREL_APP_ID "org.example.kvadrel")

@@ -27,12 +27,12 @@ bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, s
         } else if (path.empty() && args[i].rfind("--", 0) != 0) {
             path = args[i];
         } else {
-            std::fputs(usage, stderr);
+            PrintUsageError(usage);
             return false;
         }
     }
     if (path.empty()) {
-        std::fputs(usage, stderr);
+        PrintUsageError(usage);
         return false;
     }
     return true;
