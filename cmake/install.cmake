@@ -5,7 +5,7 @@
 #   share/kvadrel/bmp/               the art and the default stage file
 #   share/doc/kvadrel/copyright, changelog.gz (the changelog from NEWS)
 #   share/applications/kvadrel.desktop    starts the game in share/kvadrel
-#   share/icons/hicolor/NxN/apps/kvadrel.png
+#   share/icons/hicolor/NxN/apps/kvadrel.png, scalable/apps/kvadrel.svg
 #   share/metainfo/ID.metainfo.xml
 #   share/man/man6/kvadrel.6.gz, kvadrel-stages.6.gz
 #   share/bash-completion/completions/kvadrel-stages
@@ -127,6 +127,9 @@ foreach(bmp IN LISTS KVADREL_ICON_BMPS)
           RENAME kvadrel.png)
 endforeach()
 add_custom_target(kvadrel_icons ALL DEPENDS ${KVADREL_ICON_PNGS})
+# The scalable icon: the 32 x 32 picture's pixels as SVG squares.
+install(FILES ${CMAKE_SOURCE_DIR}/share/icons/kvadrel.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # --- Desktop entry: written at install time, when the prefix is known for certain.
 install(CODE "

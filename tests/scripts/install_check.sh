@@ -71,7 +71,7 @@ man_entries() {
 check_prefix() {
     local build=$1 source=$2 game_built=$3
     [ "$game_built" = 1 ] || { echo "SKIP: the game (target kvadrel) is not built" >&2; exit 77; }
-    need cmake desktop-file-validate appstreamcli man Xvfb xdpyinfo xdotool import compare identify
+    need cmake desktop-file-validate appstreamcli man Xvfb xdpyinfo xdotool import compare identify rsvg-convert
 
     local prefix="$WORK/install root"
     env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
@@ -109,6 +109,18 @@ check_prefix() {
         sizes=$((sizes + 1))
     done
     [ "$sizes" -ge 2 ] || fail "the icon is installed in $sizes size(s), not 32 x 32 and a larger one"
+    for size in 16 24 32 48 64 128 256; do
+        [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no $size x $size icon"
+    done
+    # The scalable icon is the 32 x 32 picture, each pixel a square.
+    local svg="$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+    [ -f "$svg" ] || fail "no scalable icon $icon.svg"
+    rsvg-convert "$svg" -o "$WORK/svg-32.png" && same_pixels "$WORK/svg-32.png" "$source/share/icons/kvadrel-32.bmp" ||
+        fail "$svg drawn at 32 x 32 differs from share/icons/kvadrel-32.bmp"
+    rsvg-convert -w 256 -h 256 "$svg" -o "$WORK/svg-256.png" &&
+        convert "$source/share/icons/kvadrel-32.bmp" -filter point -resize 800% "$WORK/icon-256.bmp" &&
+        same_pixels "$WORK/svg-256.png" "$WORK/icon-256.bmp" ||
+        fail "$svg drawn at 256 x 256 is not the 32 x 32 picture's pixels as squares"
 
     # AppStream metadata: valid offline, launching the installed desktop entry.
     local metainfo=("$prefix"/share/metainfo/*.metainfo.xml)

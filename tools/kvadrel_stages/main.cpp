@@ -179,11 +179,6 @@ int RunCommand(const Command& c, const Args& args) {
 
 }  // namespace
 
-void PrintUsageError(const char* usage) {
-    std::fputs("kvadrel-stages: ", stderr);
-    std::fputs(usage, stderr);
-}
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs("kvadrel-stages: no command given\n\n", stderr);
