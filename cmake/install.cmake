@@ -14,9 +14,16 @@ include(GNUInstallDirs)
 # --- What only a packager knows, each one setting (-DNAME=VALUE when configuring; the
 # README's "Packaging" section lists them). An empty address leaves its tag out.
 set(KVADREL_HOMEPAGE "" CACHE STRING "The project's web page (AppStream and the package's Homepage)")
-set(KVADREL_SUPPORT_URL "" CACHE STRING "Where users get help or report a fault: a web page or a mailto: address")
+set(KVADREL_SUPPORT_URL "" CACHE STRING "The web page where users get help or report a fault")
 set(KVADREL_SCREENSHOT_BASE_URL "" CACHE STRING
     "Web folder holding docs/screenshot-*.png, for AppStream (which takes only web addresses)")
+# AppStream takes only web addresses for all three: anything else is refused here
+# rather than written into a file the software centres reject.
+foreach(setting KVADREL_HOMEPAGE KVADREL_SUPPORT_URL KVADREL_SCREENSHOT_BASE_URL)
+  if(${setting} AND NOT ${setting} MATCHES "^https?://[^ <>&\"]+$")
+    message(FATAL_ERROR "${setting} must be a web address (https://...), not \"${${setting}}\"")
+  endif()
+endforeach()
 # The AppStream id is the app's name for software centres for good, so it must not
 # change once published. We own no domain, and a reverse-DNS name under one we do not
 # own would claim it; example.org is the domain reserved for names that belong to no one,
