@@ -1,13 +1,19 @@
-// The desktop command line: --zoom, --replay, --shots, --no-shots and --help.
+// The desktop command line: --zoom, --replay, --shots, --no-shots, --help and --version.
 #include "platform/command_line.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "app/replay.h"
 #include "draw/zoom.h"
 #include "platform/art_places_help.h"
+
+#ifndef KVADREL_VERSION_TEXT
+#error "the build names the version: KVADREL_VERSION_TEXT, from the CMake project's version"
+#endif
 
 namespace {
 
@@ -25,7 +31,8 @@ void PrintUsage(std::FILE* to) {
         "       kvadrel --replay EVENTS --no-shots\n"
         "                            the same, writing no pictures (to check an events\n"
         "                            file, or to time the game alone)\n"
-        "       kvadrel --help       this text\n\n",
+        "       kvadrel --help       this text\n"
+        "       kvadrel --version    the version\n\n",
         to);
     std::fputs(kReplayEventHelp, to);
     std::fputs(
@@ -34,6 +41,17 @@ void PrintUsage(std::FILE* to) {
         "2 for a wrong command line, an unreadable events file or a line that is no event.\n"
         "Every status but 0 comes with its reason on standard error.\n",
         to);
+}
+
+// Status 0 when what was printed reached standard output whole, else 1 with the reason
+// (a full disk, a closed pipe): a caller reading the text must not take half of it.
+int FlushedStatus() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "kvadrel: cannot write to standard output%s%s\n", error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return 1;
 }
 
 // A whole number 1..kMaxZoom and nothing else: no sign, no spaces, no trailing text.
@@ -57,7 +75,11 @@ int Run(const std::vector<std::string>& args, int (*runWindow)(std::int32_t)) {
     }
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintUsage(stdout);
-        return 0;
+        return FlushedStatus();
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::fputs("kvadrel " KVADREL_VERSION_TEXT "\n", stdout);
+        return FlushedStatus();
     }
     const std::string* events = nullptr;
     const std::string* shots = nullptr;

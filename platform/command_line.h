@@ -1,6 +1,6 @@
 // The game's command line, the same on every desktop system: no arguments opens the
 // window, --zoom N opens it at that zoom, --replay EVENTS --shots DIR plays without
-// one, --help prints the usage.
+// one, --help prints the usage, --version the version.
 #pragma once
 
 #include <cstdint>

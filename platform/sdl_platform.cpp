@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -328,6 +329,11 @@ std::optional<std::string> SdlPlatform::RunDialog(FileDialogKind kind, const Dia
     return r.path;
 }
 
+bool NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value != '\0';
+}
+
 // Windows sends one motion for all the moves made while a handler ran; so do we,
 // or a slow present (vsync) would leave the ghost trailing behind the pointer.
 bool SupersededMotion(const SDL_Event& e) {
@@ -343,8 +349,23 @@ int RunWindow(std::int32_t zoom) {
     // Closing the window ends the loop through its own event; SDL_QUIT then means a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Only a screen someone looks at: left to itself, SDL without a display falls back
+    // to its offscreen driver and the game would run unseen until killed. SDL_VIDEODRIVER
+    // in the environment still wins over this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    const bool noDisplay = !NonEmptyEnv("DISPLAY") && !NonEmptyEnv("WAYLAND_DISPLAY");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "kvadrel: cannot open a window: %s\n", SDL_GetError());
+        if (noDisplay)
+            std::fputs("kvadrel: no X11 or Wayland display: neither DISPLAY nor WAYLAND_DISPLAY is set\n", stderr);
+        else
+            std::fprintf(stderr, "kvadrel: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        std::fprintf(stderr, "kvadrel: no X11 or Wayland display: SDL's video driver \"%s\" shows nothing\n",
+                     driver ? driver : "");
+        SDL_Quit();
         return 1;
     }
     int status = kStartFailedStatus;

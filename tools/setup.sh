@@ -25,7 +25,7 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick   # tests in a real window
   xfonts-base                          # the X core fonts SDL's message box draws with
   zenity                               # file dialogs
-  desktop-file-utils appstream man-db dpkg-dev lintian  # validating the installed files, the package
+  desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
   clang-format                         # the house style (a test)
   emscripten chromium                  # the web build and its browser tests

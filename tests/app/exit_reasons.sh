@@ -30,8 +30,9 @@ expect_reason() {
         (cd "$WORK/game" && "$WINE64" kvadrel.exe "$@") >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
     else
         # No installed art may stand in for what a case takes away.
-        (cd "$WORK/game" && XDG_DATA_DIRS="$WORK/no-data" "$KVADREL" "$@") >"$WORK/$name.out" 2>"$WORK/$name.err" ||
-            status=$?
+        # A game that does not end by itself (status 124) fails the case.
+        (cd "$WORK/game" && XDG_DATA_DIRS="$WORK/no-data" timeout 5 "$KVADREL" "$@") >"$WORK/$name.out" \
+            2>"$WORK/$name.err" || status=$?
     fi
     [ "$status" -eq "$want" ] || fail "$name: status $status, not $want; standard error: $(head -c 600 "$WORK/$name.err")"
     grep -q "^kvadrel: ." "$WORK/$name.err" ||
@@ -72,13 +73,18 @@ linux)
     fresh_dir
     head -c 100 "$BMP/面データ.bmp" >"$WORK/game/bmp/面データ.bmp"
     expect_reason stage-file-cut-short 1 --replay ok.events --no-shots
-    # No display to open the window on.
+    # No display to open the window on: the game ends at once and says so, whatever
+    # video driver SDL would otherwise fall back to (unset: it picks its offscreen one).
     fresh_dir
-    (
-        unset DISPLAY WAYLAND_DISPLAY
-        export SDL_VIDEODRIVER=x11
-        expect_reason no-display 1
-    ) || exit 1
+    for driver in "" x11 offscreen dummy; do
+        (
+            unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+            [ -z "$driver" ] || export SDL_VIDEODRIVER=$driver
+            expect_reason "no-display${driver:+-$driver}" 1
+            grep -q "^kvadrel: no X11 or Wayland display" "$WORK/no-display${driver:+-$driver}.err" ||
+                fail "no display, driver \"$driver\": the reason does not say there is no display"
+        ) || exit 1
+    done
     ;;
 windows)
     source "$(dirname "$0")/../support/windows_session.sh"

@@ -10,7 +10,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/install.cmake)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh prefix ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
             ${KVADREL_GAME_BUILT})
   add_test(NAME install_deb_package
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh package ${CMAKE_BINARY_DIR} ${KVADREL_GAME_BUILT})
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh package ${CMAKE_BINARY_DIR} ${KVADREL_GAME_BUILT}
+            ${KVADREL_VERSION})
   add_test(NAME install_icon_converter
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh converter $<TARGET_FILE:kvadrel-bmp-to-png>
             ${CMAKE_SOURCE_DIR})

@@ -8,10 +8,11 @@
 #       in Path=) shows its first screen under Xvfb, and started from a folder
 #       without bmp/ it finds the installed art (and without any art names every
 #       folder it looked in).
-#   package BUILD_DIR GAME_BUILT(0|1)
-#       cpack -G DEB: the control fields (runtime libraries, zenity recommended), the
-#       paths inside the package (the game in /usr/games), its desktop entry naming
-#       /usr, its copyright file, and lintian finding no error.
+#   package BUILD_DIR GAME_BUILT(0|1) VERSION
+#       cpack -G DEB: the control fields (runtime libraries, zenity recommended, the
+#       version), the paths inside the package (the game in /usr/games), its desktop
+#       entry naming /usr, its copyright file, a second package of the same build
+#       byte for byte the same, and lintian finding no error.
 #   converter CONVERTER SOURCE_DIR
 #       the icon converter on a picture larger than one stored deflate block, and
 #       on a file that is no bitmap.
@@ -70,7 +71,7 @@ man_entries() {
 check_prefix() {
     local build=$1 source=$2 game_built=$3
     [ "$game_built" = 1 ] || { echo "SKIP: the game (target kvadrel) is not built" >&2; exit 77; }
-    need cmake desktop-file-validate appstreamcli man Xvfb xdpyinfo xdotool import compare identify
+    need cmake desktop-file-validate appstreamcli man Xvfb xdpyinfo xdotool import compare identify rsvg-convert
 
     local prefix="$WORK/install root"
     env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 ||
@@ -108,14 +109,27 @@ check_prefix() {
         sizes=$((sizes + 1))
     done
     [ "$sizes" -ge 2 ] || fail "the icon is installed in $sizes size(s), not 32 x 32 and a larger one"
+    for size in 16 24 32 48 64 128 256; do
+        [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no $size x $size icon"
+    done
+    # The scalable icon is the 32 x 32 picture, each pixel a square.
+    local svg="$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+    [ -f "$svg" ] || fail "no scalable icon $icon.svg"
+    rsvg-convert "$svg" -o "$WORK/svg-32.png" && same_pixels "$WORK/svg-32.png" "$source/share/icons/kvadrel-32.bmp" ||
+        fail "$svg drawn at 32 x 32 differs from share/icons/kvadrel-32.bmp"
+    rsvg-convert -w 256 -h 256 "$svg" -o "$WORK/svg-256.png" &&
+        convert "$source/share/icons/kvadrel-32.bmp" -filter point -resize 800% "$WORK/icon-256.bmp" &&
+        same_pixels "$WORK/svg-256.png" "$WORK/icon-256.bmp" ||
+        fail "$svg drawn at 256 x 256 is not the 32 x 32 picture's pixels as squares"
 
     # AppStream metadata: valid offline, launching the installed desktop entry.
     local metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
     [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one metainfo file: ${metainfo[*]}"
-    appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]}"
+    appstreamcli validate --pedantic --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]}"
     grep -q '<launchable type="desktop-id">kvadrel.desktop</launchable>' "${metainfo[0]}" ||
         fail "the metainfo does not launch kvadrel.desktop"
-    grep -q '<screenshot type="default">' "${metainfo[0]}" || fail "the metainfo has no screenshot"
+    # Addresses only where a packager gave them (none in this build), never a stand-in.
+    ! grep -qE 'https?://|example\.org' "${metainfo[0]}" || fail "the metainfo names an address no one gave"
     grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo names no MIT licence"
 
     # Manual pages: rendered without a warning, naming every command and option that
@@ -180,9 +194,9 @@ check_prefix() {
 }
 
 check_package() {
-    local build=$1 game_built=$2
+    local build=$1 game_built=$2 version=$3
     need cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian
-    (cd "$build" && env -u DESTDIR cpack -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
+    (cd "$build" && env -u DESTDIR -u SOURCE_DATE_EPOCH cpack -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
         fail "cpack failed: $(cat "$WORK/cpack.log")"
     local debs=("$WORK"/package/kvadrel_*.deb)
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one kvadrel_*.deb: ${debs[*]}"
@@ -221,6 +235,14 @@ check_package() {
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects the packaged entry"
     [ "$(desktop_value Path "$entry")" = /usr/share/kvadrel ] || fail "packaged Path=$(desktop_value Path "$entry")"
     [ "$(exec_program "$entry")" = /usr/games/kvadrel ] || fail "packaged Exec=$(desktop_value Exec "$entry")"
+
+    # The same commit packs into the same bytes: SOURCE_DATE_EPOCH comes from the build.
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version: $(dpkg-deb -f "$deb" Version), not $version"
+    (cd "$build" && env -u DESTDIR -u SOURCE_DATE_EPOCH cpack -G DEB -B "$WORK/again") >"$WORK/cpack-again.log" 2>&1 ||
+        fail "the second cpack failed: $(cat "$WORK/cpack-again.log")"
+    cmp "$deb" "$WORK/again/$(basename "$deb")" ||
+        fail "two packages of one commit differ: $(diffoscope --text - "$deb" "$WORK/again/$(basename "$deb")" 2>/dev/null |
+            head -n 20)"
 
     # lintian: no error (warnings and notes are reported, not failed on).
     lintian --no-cfg --fail-on error "$deb" >"$WORK/lintian.log" 2>&1 ||

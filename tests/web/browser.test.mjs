@@ -356,11 +356,13 @@ test('while loading: progress for the program, then for the files; the title and
         const response = await fetch(link.href);
         return { sizes: link.sizes.value, status: response.status, bytes: Array.from(new Uint8Array(await response.arrayBuffer())) };
       })));
-    assert.deepEqual(icons.map(icon => [icon.sizes, icon.status]), [['32x32', 200], ['128x128', 200]]);
+    assert.deepEqual(icons.map(icon => [icon.sizes, icon.status]), [['16x16', 200], ['32x32', 200]]);
+    // PNG, each the window icon drawn at that size, pixel for pixel.
     for (const icon of icons) {
       const size = icon.sizes.split('x')[0];
-      assert.ok(Buffer.from(icon.bytes).equals(readFileSync(join(source, 'share', 'icons', `kvadrel-${size}.bmp`))),
-                `the ${icon.sizes} icon is not share/icons/kvadrel-${size}.bmp`);
+      const windowIcon = decodeBmp24(readFileSync(join(source, 'share', 'icons', `kvadrel-${size}.bmp`)));
+      assert.equal(comparePictures(decodePng(Buffer.from(icon.bytes)), windowIcon), null,
+                   `the ${icon.sizes} icon is not share/icons/kvadrel-${size}.bmp`);
     }
   } finally {
     await page.close();
@@ -578,15 +580,36 @@ test('the manifest parses and names icons that exist, made from the window icons
     assert.equal(manifest.orientation, 'landscape');
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
     assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
-    assert.deepEqual(icons.map(icon => [icon.sizes, icon.type, icon.status]),
-                     [['192x192', 'image/png', 200], ['512x512', 'image/png', 200]]);
-    // Each the window icon enlarged by a whole number, pixel for pixel.
-    for (const [icon, from] of [[icons[0], 32], [icons[1], 128]]) {
+    assert.equal(typeof manifest.id, 'string');
+    assert.ok(manifest.categories.includes('games'));
+    assert.deepEqual(icons.map(icon => [icon.sizes, icon.type, icon.purpose, icon.status]),
+                     [['192x192', 'image/png', 'any', 200], ['512x512', 'image/png', 'any', 200],
+                      ['512x512', 'image/png', 'maskable', 200]]);
+    // Each an icon of share/icons enlarged by a whole number, pixel for pixel; the
+    // maskable one keeps the picture inside the central 80% a launcher leaves.
+    for (const [icon, from] of [[icons[0], '32'], [icons[1], '128'], [icons[2], 'maskable-128']]) {
       const picture = decodePng(Buffer.from(icon.bytes));
       const size = Number(icon.sizes.split('x')[0]);
       assert.deepEqual([picture.width, picture.height], [size, size]);
       const windowIcon = decodeBmp24(readFileSync(join(source, 'share', 'icons', `kvadrel-${from}.bmp`)));
-      assert.equal(comparePictures(picture, zoomPicture(windowIcon, size / from)), null, icon.src);
+      assert.equal(comparePictures(picture, zoomPicture(windowIcon, size / windowIcon.width)), null, icon.src);
+    }
+    // Outside the circle of 40% of the width around the middle, only the background.
+    const maskable = decodePng(Buffer.from(icons[2].bytes));
+    const pixel = (x, y) => maskable.rgb.subarray((y * 512 + x) * 3, (y * 512 + x) * 3 + 3).join();
+    const background = pixel(0, 0);
+    assert.notEqual(pixel(256, 256), background, 'the maskable icon has no picture in the middle');
+    for (let y = 0; y < 512; ++y)
+      for (let x = 0; x < 512; ++x)
+        if (Math.hypot(x + 0.5 - 256, y + 0.5 - 256) > 0.4 * 512)
+          assert.equal(pixel(x, y), background, `the maskable icon has picture outside its safe zone at ${x}, ${y}`);
+    // The screenshots are the README's, made by the replay.
+    assert.deepEqual(manifest.screenshots.map(shot => shot.src),
+                     ['screenshot-play.png', 'screenshot-select.png', 'screenshot-editor.png']);
+    for (const shot of manifest.screenshots) {
+      const response = await page.request.get(new URL(shot.src, server.url + 'game/').href);
+      assert.equal(response.status(), 200, shot.src);
+      assert.ok((await response.body()).equals(readFileSync(join(source, 'docs', shot.src))), shot.src);
     }
   } finally {
     await page.close();

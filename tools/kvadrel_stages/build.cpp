@@ -9,7 +9,7 @@
 
 int CommandBuild(const Args& args) {
     if (args.size() != 2) {
-        std::fputs("usage: kvadrel-stages build TEXT OUT.bmp\n", stderr);
+        PrintUsageError("usage: kvadrel-stages build TEXT OUT.bmp\n");
         return 2;
     }
     if (SameFile(args[0], args[1])) {

@@ -18,6 +18,10 @@ int CommandSolve(const Args& args);
 int CommandGrade(const Args& args);
 int CommandGenerate(const Args& args);
 
+// Writes a command's usage line ("usage: kvadrel-stages ...") to standard error as a
+// usage error: after the program's name, as every error line starts.
+void PrintUsageError(const char* usage);
+
 // FILE [--stage N] of check and grade: false after printing why (usage or a bad N),
 // which is exit status 2. `only` is the stage 1..30, or 0 for all.
 bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only);

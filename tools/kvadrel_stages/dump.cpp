@@ -8,7 +8,7 @@
 
 int CommandDump(const Args& args) {
     if (args.size() != 1) {
-        std::fputs("usage: kvadrel-stages dump FILE.bmp\n", stderr);
+        PrintUsageError("usage: kvadrel-stages dump FILE.bmp\n");
         return 2;
     }
     Surface image;

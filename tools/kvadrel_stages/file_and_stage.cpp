@@ -1,4 +1,4 @@
-// What the commands that read a stage file share: reading it, and FILE [--stage N].
+// What the commands share: reading a stage file, FILE [--stage N], and the usage error.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,11 @@
 #include "draw/bmp_file.h"
 #include "files/files.h"
 #include "tools/kvadrel_stages/commands.h"
+
+void PrintUsageError(const char* usage) {
+    std::fputs("kvadrel-stages: ", stderr);
+    std::fputs(usage, stderr);
+}
 
 bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, std::int32_t& only) {
     path.clear();
@@ -27,12 +32,12 @@ bool ParseFileAndStage(const Args& args, const char* usage, std::string& path, s
         } else if (path.empty() && args[i].rfind("--", 0) != 0) {
             path = args[i];
         } else {
-            std::fputs(usage, stderr);
+            PrintUsageError(usage);
             return false;
         }
     }
     if (path.empty()) {
-        std::fputs(usage, stderr);
+        PrintUsageError(usage);
         return false;
     }
     return true;

@@ -167,7 +167,7 @@ int CommandGenerate(const Args& args) {
         } else if (a.rfind("--", 0) != 0 && textPath.empty()) {
             textPath = a;
         } else {
-            std::fputs(kGenerateUsage, stderr);
+            PrintUsageError(kGenerateUsage);
             return 2;
         }
     }
@@ -181,7 +181,7 @@ int CommandGenerate(const Args& args) {
         if (!bmpPath.empty())
             std::fputs("kvadrel-stages: --slots and --from go together: the stages not made come from FILE.bmp\n",
                        stderr);
-        std::fputs(kGenerateUsage, stderr);
+        PrintUsageError(kGenerateUsage);
         return 2;
     }
 

@@ -8,6 +8,10 @@
 #include "author/solver_portfolio.h"
 #include "tools/kvadrel_stages/commands.h"
 
+#ifndef KVADREL_VERSION_TEXT
+#error "the build names the version: KVADREL_VERSION_TEXT, from the CMake project's version"
+#endif
+
 namespace {
 
 struct Command {
@@ -123,7 +127,8 @@ void PrintUsage(std::FILE* to) {
     constexpr std::size_t kColumn = 26;
     std::string text =
         "usage: kvadrel-stages COMMAND [ARGS]\n"
-        "       kvadrel-stages COMMAND --help\n\n";
+        "       kvadrel-stages COMMAND --help\n"
+        "       kvadrel-stages --version\n\n";
     for (const Command& c : kCommands) {
         const std::string head = std::string("  ") + c.name + " " + c.synopsis;
         const std::string about = Indented(c.about, kColumn);
@@ -155,6 +160,17 @@ void PrintCommandHelp(const Command& c) {
     std::fputs(text.c_str(), stdout);
 }
 
+// Status 0 when what was printed reached standard output whole, else 1 with the reason
+// (a full disk, a closed pipe). `what` names the command, or is null for the program.
+int FlushedStatus(const char* what) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "kvadrel-stages: %s%scannot write to standard output%s%s\n", what ? what : "",
+                 what ? ": " : "", error ? ": " : "", error ? std::strerror(error) : "");
+    return 1;
+}
+
 // Runs the command, and fails it when its output did not reach standard output whole
 // (a full disk, a closed pipe) or memory ran out, saying so.
 int RunCommand(const Command& c, const Args& args) {
@@ -162,30 +178,28 @@ int RunCommand(const Command& c, const Args& args) {
     try {
         status = c.run(args);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "kvadrel-stages %s: out of memory\n", c.name);
+        std::fprintf(stderr, "kvadrel-stages: %s: out of memory\n", c.name);
         return 1;
     }
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno;
-        std::fprintf(stderr, "kvadrel-stages %s: cannot write to standard output%s%s\n", c.name, error ? ": " : "",
-                     error ? std::strerror(error) : "");
-        return 1;
-    }
-    return status;
+    return FlushedStatus(c.name) == 0 ? status : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
+        std::fputs("kvadrel-stages: no command given\n\n", stderr);
         PrintUsage(stderr);
         return 2;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
-        return 0;
+        return FlushedStatus(nullptr);
+    }
+    if (name == "--version") {
+        std::fputs("kvadrel-stages " KVADREL_VERSION_TEXT "\n", stdout);
+        return FlushedStatus(nullptr);
     }
     Args args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {
@@ -193,7 +207,7 @@ int main(int argc, char** argv) {
         for (const std::string& a : args)
             if (a == "--help" || a == "-h") {
                 PrintCommandHelp(c);
-                return std::fflush(stdout) == 0 ? 0 : 1;
+                return FlushedStatus(c.name);
             }
         return RunCommand(c, args);
     }

@@ -8,7 +8,7 @@
 
 int CommandPixels(const Args& args) {
     if (args.size() != 1) {
-        std::fputs("usage: kvadrel-stages pixels FILE.bmp\n", stderr);
+        PrintUsageError("usage: kvadrel-stages pixels FILE.bmp\n");
         return 2;
     }
     Surface surface;

@@ -17,7 +17,7 @@ int CommandSolve(const Args& given) {
     limits.kept = 1;
     if (!TakeTimeOption(args, limits.seconds)) return 2;
     if (args.size() != 3 || args[1] != "--record") {
-        std::fputs("usage: kvadrel-stages solve FILE.bmp --record OUT.bmp [--time S]\n", stderr);
+        PrintUsageError("usage: kvadrel-stages solve FILE.bmp --record OUT.bmp [--time S]\n");
         return 2;
     }
     Surface image;
