@@ -70,7 +70,8 @@ play)
   ;;
 test)
   # Playwright drives Debian's chromium in the web tests; it downloads no browser.
-  [ -d "$ROOT/tests/web/node_modules/playwright-core" ] && [ -d "$ROOT/tests/web/node_modules/pngjs" ] ||
+  [ -d "$ROOT/tests/web/node_modules/playwright-core" ] && [ -d "$ROOT/tests/web/node_modules/pngjs" ] &&
+    [ -d "$ROOT/tests/web/node_modules/html-validate" ] ||
     npm ci --prefix "$ROOT/tests/web" --no-audit --no-fund
   build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVADREL_TESTS=ON -DKVADREL_AUTHOR_TOOLS=ON
   (cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")

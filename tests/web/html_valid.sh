@@ -5,10 +5,8 @@
 # without them.
 # Usage: html_valid.sh PAGE.html
 HERE=$(cd "$(dirname "$0")" && pwd)
-for dir in "$HERE" "$HERE/../scripts/web"; do
-  if [ -x "$dir/node_modules/.bin/html-validate" ]; then
-    exec "$dir/node_modules/.bin/html-validate" --preset standard "$1"
-  fi
-done
+if [ -x "$HERE/node_modules/.bin/html-validate" ]; then
+  exec "$HERE/node_modules/.bin/html-validate" --preset standard "$1"
+fi
 echo "SKIPPED: html-validate is not installed (npm ci in the web tests' folder)"
 exit 77
