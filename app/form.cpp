@@ -147,3 +147,9 @@ bool CanOpenStageFileNow() {
 void DispatchOpenStageFile(const std::string& path) {
     RunHandler([&] { OpenChosenStageFile(path); });
 }
+
+bool DispatchSaveStageFile() {
+    bool saved = false;
+    RunHandler([&] { saved = SaveStagesWithDialog(); });
+    return saved;
+}

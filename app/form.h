@@ -35,3 +35,7 @@ bool CanOpenStageFileNow();
 // Opens it as the title menu's open item opens a chosen file; a refused one is shown
 // in the error box.
 void DispatchOpenStageFile(const std::string& path);
+// The title menu's save from outside the menu (the web page's new-set panel): true
+// when the stages were written; a cancel or a failed write (shown in the error box)
+// gives false.
+bool DispatchSaveStageFile();

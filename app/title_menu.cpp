@@ -90,6 +90,16 @@ void OpenChosenStageFile(const std::string& path) {
     StartPlay();
 }
 
+bool SaveStagesWithDialog() {
+    DialogStart start = DialogStartAt(currentStageFile);
+    if (IsShippedStageFile(currentStageFile)) start = DialogStart{"", kNewStageFileName, true};
+    const auto path = CurrentPlatform().RunSaveDialog(start);
+    if (!path) return false;
+    SaveStageFile(*path);
+    currentStageFile = *path;
+    return true;
+}
+
 void TitleMouseMove(std::int32_t X, std::int32_t Y) {
     auto& g = GameState;
     const std::int32_t p = g.titleHover;
@@ -118,15 +128,7 @@ void TitleMouseDown() {
         if (path) OpenChosenStageFile(*path);
         break;
     }
-    case 4: {
-        DialogStart start = DialogStartAt(currentStageFile);
-        if (IsShippedStageFile(currentStageFile)) start = DialogStart{"", kNewStageFileName, true};
-        const auto path = CurrentPlatform().RunSaveDialog(start);
-        if (!path) return;
-        SaveStageFile(*path);
-        currentStageFile = *path;
-        break;
-    }
+    case 4: SaveStagesWithDialog(); break;
     case 5: RequestQuit(); break;
     default: break;
     }

@@ -11,6 +11,10 @@ void TitleMouseDown();
 // (a refused one throws BitmapError, changing nothing), then play.
 void OpenChosenStageFile(const std::string& path);
 
+// The save item's work: the save dialog, then the stage file written there. False for
+// a cancel; a failed write throws BitmapError.
+bool SaveStagesWithDialog();
+
 // The stage file last opened or saved, where the open and save dialogs start (the
 // save dialog suggesting its name); InitGame sets it to the stage file read at start,
 // which is also the one the game ships with: while that file is in use, the save

@@ -24,7 +24,8 @@ set(KVADREL_core_SOURCES
 set(KVADREL_core_BELOW draw files)
 
 set(KVADREL_stages_SOURCES
-  stages/stage_image.cpp stages/stage_file.cpp stages/thumbnails.cpp stages/select_screen.cpp)
+  stages/stage_image.cpp stages/stage_file.cpp stages/thumbnails.cpp stages/select_screen.cpp
+  stages/written_stages.cpp)
 set(KVADREL_stages_BELOW core draw files)
 
 set(KVADREL_editor_SOURCES editor/build.cpp editor/record.cpp editor/slot.cpp)

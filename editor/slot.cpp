@@ -10,6 +10,7 @@
 #include "stages/stage_file.h"
 #include "stages/stage_image.h"
 #include "stages/thumbnails.h"
+#include "stages/written_stages.h"
 
 void EnterEditSlot() {
     auto& g = GameState;
@@ -27,6 +28,7 @@ void WriteNewStage() {
     g.mode = ModePlay;
     RedrawThumbnail(g.currentStage);
     WriteStageColumn(g.currentStage);
+    MarkStageWritten(g.currentStage);
     SetCopyMode(ImageBlockMenu, SRCCOPY);
     CopyRegion(ImageBlockMenu, kSlotStrip, g.workField, kPanelArtUnderSlotStrip);
     StartStage();

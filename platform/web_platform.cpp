@@ -16,6 +16,7 @@
 #include "draw/pane_changes.h"
 #include "draw/panes.h"
 #include "draw/platform.h"
+#include "stages/written_stages.h"
 
 // The page's side, Module.page in web/page.js. Only these bodies touch the in-memory
 // file system (FS), which the page's script cannot see.
@@ -245,13 +246,23 @@ EMSCRIPTEN_KEEPALIVE void WebMouseDown(int button, int clickCount, int x, int y)
     platform.FinishEvent();
 }
 
-EMSCRIPTEN_KEEPALIVE int WebOpenNewSet() {
+EMSCRIPTEN_KEEPALIVE int WebOpenNewSet(int replaceWritten) {
     if (!CanOpenStageFileNow()) return 0;
+    if (WrittenStages() != 0 && !replaceWritten) return 2;
     platform.BeginEvent();
     if (PageTakeNewSet())
         if (const std::optional<std::string> path = StoreChosenFile()) DispatchOpenStageFile(*path);
     platform.FinishEvent();
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE unsigned WebWrittenStages() { return WrittenStages(); }
+
+EMSCRIPTEN_KEEPALIVE int WebSaveStages() {
+    platform.BeginEvent();
+    const bool saved = DispatchSaveStageFile();
+    platform.FinishEvent();
+    return saved ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void WebMouseUp(int button, int x, int y) {

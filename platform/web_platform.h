@@ -17,6 +17,12 @@ void WebMouseDown(int button, int clickCount, int x, int y);
 void WebMouseUp(int button, int x, int y);
 // Opens the new set the page's generator made, as the title menu's open would: 0 when
 // the game cannot open a stage file now (the editor is making a stage), and the set
-// keeps waiting; 1 otherwise.
-int WebOpenNewSet();
+// keeps waiting; 2 when it would replace stages written in the editor and not saved
+// and replaceWritten is 0, and the set keeps waiting; 1 otherwise.
+int WebOpenNewSet(int replaceWritten);
+// Bit s set for each stage (0..29) written in the editor since the stages were last
+// opened or saved.
+unsigned WebWrittenStages();
+// The title menu's save (the save dialog, then a download): 1 when saved.
+int WebSaveStages();
 }

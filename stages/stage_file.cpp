@@ -7,6 +7,7 @@
 #include "draw/bmp_file.h"
 #include "stages/stage_image.h"
 #include "stages/thumbnails.h"
+#include "stages/written_stages.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void UseStageImage(Surface& loaded) {
     DecodeStageImage();
 
     DrawThumbnailSheet();
+    ForgetWrittenStages();
 }
 
 }  // namespace
@@ -43,4 +45,7 @@ void OpenStageFile(const std::string& path) {
     UseStageImage(loaded);
 }
 
-void SaveStageFile(const std::string& path) { SaveBitmapFile(GameState.stageImage, path); }
+void SaveStageFile(const std::string& path) {
+    SaveBitmapFile(GameState.stageImage, path);  // throws when nothing was saved
+    ForgetWrittenStages();
+}

@@ -28,7 +28,7 @@ PACKAGES=(
   desktop-file-utils appstream man-db dpkg-dev lintian librsvg2-bin  # validating the installed files, the package
   clang libclang-rt-14-dev             # the fuzzers
   clang-format                         # the house style (a test)
-  emscripten chromium                  # the web build and its browser tests
+  emscripten chromium nginx            # the web build and its browser tests (nginx serves the site)
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64  # the Windows build, tested under Wine
   msitools wixl                        # the Windows installer (wixl, msibuild)
 )

@@ -18,14 +18,28 @@ async function sha256(bytes) {
   return Array.from(digest, b => b.toString(16).padStart(2, '0')).join('');
 }
 
+// A file of this build from the server, as a response of its own that the cache may
+// keep: its bytes checked against the build's hash. A server may answer through a
+// redirect (`/index.html` sent on to `/`); a browser refuses to show a page from a
+// response that was redirected, so only the bytes and the headers are kept, never
+// the response itself. null when the server has no such file of this build.
+async function fetchOfBuild(path) {
+  const response = await fetch(urlOf(path), { cache: 'no-store' });
+  if (!response.ok || response.type === 'opaque' || response.type === 'opaqueredirect') return null;
+  const bytes = await response.arrayBuffer();
+  if (await sha256(bytes) !== files[path]) return null;
+  // The bytes as they are now, unpacked: of the headers only the type still holds.
+  const type = response.headers.get('Content-Type');
+  return new Response(bytes, { status: 200, statusText: 'OK', headers: type ? { 'Content-Type': type } : {} });
+}
+
 // All files of this build, each checked against its hash, or none: a server that holds
 // another build's file by now fails the install, and the build in use stays whole.
 self.addEventListener('install', event => {
   event.waitUntil((async () => {
-    const fetched = await Promise.all(Object.entries(files).map(async ([path, hash]) => {
-      const response = await fetch(urlOf(path), { cache: 'no-store' });
-      if (!response.ok) throw new Error(`${path}: HTTP ${response.status}`);
-      if (await sha256(await response.clone().arrayBuffer()) !== hash) throw new Error(`${path} is of another build`);
+    const fetched = await Promise.all(Object.keys(files).map(async path => {
+      const response = await fetchOfBuild(path);
+      if (response === null) throw new Error(`${path} is not this build's on the server`);
       return [path, response];
     }));
     await caches.delete(cacheName);  // what a failed install may have left
@@ -43,7 +57,30 @@ self.addEventListener('activate', event => {
   })());
 });
 
-// The site's own files come from the cache; anything else goes to the network as usual.
+// A file from this build's cache. Where the cache cannot give it (cleared by the
+// browser, broken), the network does, and a copy of this build's bytes mends the cache.
+async function answer(request, path) {
+  try {
+    const cached = await caches.match(urlOf(path), { cacheName });
+    if (cached) return cached;
+  } catch (error) {
+    // A cache that cannot be read is one that cannot serve.
+  }
+  const mended = await fetchOfBuild(path).catch(() => null);
+  if (mended === null) return fetch(request);  // another build's file, or none: the server's answer as it is
+  try {
+    const cache = await caches.open(cacheName);
+    await cache.put(urlOf(path), mended.clone());
+  } catch (error) {
+    // Still served; the cache is mended on a later visit.
+  }
+  return mended;
+}
+
+// The site's own files come from this build's cache, the page itself included: a page
+// and the scripts, the program and the generator it loads are always of one build,
+// whatever the server holds by now. A newer build is found by the page, which offers
+// to reload (page.js's offline module). Anything else goes to the network as usual.
 self.addEventListener('fetch', event => {
   const request = event.request;
   const url = new URL(request.url);
@@ -55,17 +92,10 @@ self.addEventListener('fetch', event => {
     return;
   }
   if (!Object.hasOwn(files, path)) return;
-  event.respondWith((async () => (await caches.match(urlOf(path), { cacheName })) ?? fetch(request))());
+  event.respondWith(answer(request, path));
 });
 
-// A page whose game has started fetches nothing more. When it is the only page of the
-// site, a new build takes over at once, and the next visit is wholly the new build;
-// with other pages open it waits until they are gone, as they may still be loading.
+// The player pressed the page's reload: this build, waiting, takes over the site's pages.
 self.addEventListener('message', event => {
-  if (event.data !== 'started') return;
-  event.waitUntil((async () => {
-    const pages = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
-      .filter(client => client.url.startsWith(scope.href));
-    if (pages.length <= 1) await self.skipWaiting();
-  })());
+  if (event.data === 'take over') event.waitUntil(self.skipWaiting());
 });

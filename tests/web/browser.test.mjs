@@ -8,10 +8,11 @@
 // KVADREL_SOURCE    the repository, for the icons the page should show
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join, relative } from 'node:path';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { at, Events, GamePage, launchBrowser, readStages, runReplay, scratchDir, startServer, zoomPicture } from './harness.mjs';
+import { assertCacheHolds, at, cachedSite, Events, GamePage, launchBrowser, readStages, runReplay, scratchDir, startNginx, until,
+         zoomPicture } from './harness.mjs';
 import { comparePictures, decodeBmp24, decodePng } from './images.mjs';
 
 const site = process.env.KVADREL_WEB_SITE;
@@ -34,14 +35,14 @@ before(async () => {
     cpSync(site, join(www, `no-${file}`), { recursive: true });
     rmSync(join(www, `no-${file}`, file));
   }
-  server = await startServer(www);
+  server = await startNginx(www);
   browser = await launchBrowser();
   stages = readStages(kvadrelStages, stageFile);
 });
 
 after(async () => {
   await browser?.close();
-  server?.stop();
+  await server?.stop();
   if (www) rmSync(www, { recursive: true, force: true });
 });
 
@@ -279,6 +280,110 @@ test('a new set from the page\'s generator: the game plays on meanwhile, then op
     replays.forEach(replay => replay.remove());
     await game.close();
     rmSync(files, { recursive: true, force: true });
+  }
+});
+
+// The editor's way to a new stage in slot 5: built, recorded, the slot chosen.
+function editorToSlot5(events) {
+  events.click(at.title).click(at.titleItem(2));
+  events.place(18, 4, 4).place(18, 6, 4).place(16, 8, 5).click(at.lowerEditorButton);
+  events.click(at.cell(8, 5)).click(at.cell(4, 4)).click(at.cell(6, 4));
+  return events.click(at.upperEditorButton).click(at.thumbnail(4));
+}
+
+const panelOf = page => page.evaluate(() => ({
+  state: document.getElementById('new-set').dataset.state,
+  status: document.getElementById('new-set-status').textContent,
+  question: !document.getElementById('new-set-question').hidden,
+}));
+
+test('a new set never replaces a stage written in the editor unasked: it waits, offers the save, opens on the word', { timeout: 2400000 }, async () => {
+  const files = scratchDir('kvadrel-written-');
+  const seed = 7;
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'written'));
+  const replays = [];
+  try {
+    // The set finishes while the stage is being made; the write is the first event after.
+    const events = editorToSlot5(new Events()).hook('setWaits');
+    events.click(at.lowerEditorButton).check('the new stage written to slot 5 and started').hook('asks');
+    events.click(at.hint).check('a hint on the written stage: the set has not replaced it').hook('saveFirst');
+    const replay = runReplay(kvadrel, site, events);
+    replays.push(replay);
+    // The same, saved from the title menu right after the write: what the page's save must hold.
+    const saved = join(files, 'saved.bmp');
+    const saving = editorToSlot5(new Events()).click(at.lowerEditorButton).saveAnswer(saved).click(at.title).click(at.titleItem(4));
+    replays.push(runReplay(kvadrel, site, saving));
+
+    const hooks = {
+      setWaits: async page => {
+        await until(page, 'the set made', () => document.getElementById('new-set').dataset.state === 'ready', null, 2400000);
+        assert.match((await panelOf(page)).status, /open once the editor is left/);
+      },
+      asks: async page => {
+        const panel = await panelOf(page);
+        assert.deepEqual([panel.state, panel.question], ['asking', true], panel.status);
+        assert.match(panel.status, /would replace stage 5, written in the editor and not saved/);
+      },
+      saveFirst: async page => {
+        assert.equal((await panelOf(page)).state, 'asking', 'the set opened on a hint');
+        game.saveAnswers.push(saved);
+        await page.click('#new-set-save');
+        await game.settle();
+      },
+    };
+    assert.equal(await game.open(), 'running');
+    await game.page.fill('#new-set-seed', String(seed));
+    await game.page.click('#new-set-button');
+    await game.play(events, replay.shots, hooks);
+    // Saved first: the download is the written stage's file, then the set opened.
+    for (let tries = 0; game.downloads.length === 0 && tries < 100; ++tries) await game.page.waitForTimeout(20);
+    assert.equal(game.downloads.length, 1);
+    assert.equal(game.downloads[0].suggestedFilename(), 'saved.bmp');
+    const downloaded = join(files, 'downloaded.bmp');
+    await game.downloads[0].saveAs(downloaded);
+    assert.ok(readFileSync(downloaded).equals(readFileSync(saved)), 'the save first does not hold the written stage');
+    assert.equal((await panelOf(game.page)).state, 'opened');
+
+    // Another set, made while a stage is written into the set now in play: it asks as
+    // soon as it is done, and "open anyway" opens it, unsaved.
+    await game.page.fill('#new-set-seed', String(seed));
+    await game.page.click('#new-set-button');
+    await game.play(editorToSlot5(new Events()).click(at.lowerEditorButton), null);
+    await until(game.page, 'the question', () => document.getElementById('new-set').dataset.state === 'asking', null, 2400000);
+    assert.match((await panelOf(game.page)).status, /would replace stage 5,/);
+    await game.page.click('#new-set-open');
+    await game.settle();
+    assert.equal((await panelOf(game.page)).state, 'opened');
+    assert.equal(await game.page.evaluate(() => Module.ccall('WebWrittenStages', 'number', [], [])), 0);
+    assert.equal(game.downloads.length, 1);
+    assert.deepEqual(game.boxes, []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    replays.forEach(r => r.remove());
+    await game.close();
+    rmSync(files, { recursive: true, force: true });
+  }
+});
+
+test('leaving the page while a set is being made: the generator stops, the page comes back whole', { timeout: 600000 }, async () => {
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'leaving'));
+  try {
+    assert.equal(await game.open(), 'running');
+    await game.page.click('#new-set-button');
+    await until(game.page, 'progress', () => document.getElementById('new-set-progress').value > 0, null, 300000);
+    assert.equal(game.page.workers().length, 1, 'the generator runs in a worker');
+    const stopped = game.page.workers()[0].evaluate(() => new Promise(() => {})).catch(() => 'stopped');
+    await game.page.goto('about:blank');
+    assert.equal(await stopped, 'stopped');
+    assert.deepEqual(game.page.workers(), []);
+    await game.page.goBack();
+    assert.equal(await game.settleStart(), 'running');
+    const panel = await panelOf(game.page);
+    assert.ok(panel.state === undefined || panel.state === 'working', `the panel says ${panel.state}: ${panel.status}`);
+    assert.deepEqual(game.boxes, []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
   }
 });
 
@@ -616,50 +721,6 @@ test('the manifest parses and names icons that exist, made from the window icons
   }
 });
 
-// Until `condition` (which may be async) holds on the page.
-async function until(page, what, condition, arg, timeout = 60000) {
-  for (const end = Date.now() + timeout; !(await page.evaluate(condition, arg));) {
-    assert.ok(Date.now() < end, `no ${what} within ${timeout / 1000} seconds`);
-    await page.waitForTimeout(100);
-  }
-}
-
-// The cache the service worker keeps for a site folder: its name and, per file, the bytes.
-async function cachedSite(page) {
-  return page.evaluate(async () => {
-    const scope = new URL('.', location.href);
-    const names = (await caches.keys()).filter(name => name.startsWith(`kvadrel ${scope.pathname} `));
-    const files = {};
-    for (const name of names) {
-      const cache = await caches.open(name);
-      for (const request of await cache.keys()) {
-        const path = decodeURIComponent(new URL(request.url).pathname.substring(scope.pathname.length));
-        files[path] = Array.from(new Uint8Array(await (await cache.match(request)).arrayBuffer()));
-      }
-    }
-    return { names, files };
-  });
-}
-
-// Every file of a site folder but sw.js, by its path there.
-function siteFiles(dir) {
-  const files = {};
-  for (const entry of readdirSync(dir, { recursive: true, withFileTypes: true })) {
-    if (!entry.isFile()) continue;
-    const path = relative(dir, join(entry.parentPath ?? entry.path, entry.name));
-    if (path !== 'sw.js') files[path] = readFileSync(join(dir, path));
-  }
-  return files;
-}
-
-function assertCacheHolds(cached, dir, what) {
-  const expected = siteFiles(dir);
-  assert.equal(cached.names.length, 1, `${what}: caches ${JSON.stringify(cached.names)}`);
-  assert.deepEqual(Object.keys(cached.files).sort(), Object.keys(expected).sort(), what);
-  for (const [path, bytes] of Object.entries(expected))
-    assert.ok(Buffer.from(cached.files[path]).equals(bytes), `${what}: the cached ${path} is not the site's`);
-}
-
 test('after one visit the game starts and plays offline; a new build replaces the cache whole', { timeout: 900000 }, async () => {
   const app = join(www, 'app');
   cpSync(site, app, { recursive: true });
@@ -684,17 +745,31 @@ test('after one visit the game starts and plays offline; a new build replaces th
     await game.play(events, replay.shots);
     assert.deepEqual(game.boxes, []);
 
-    // A new build with one file changed; its sw.js names the new files.
+    // A new build with its style and the generator's worker changed; its sw.js names the new files.
     await context.setOffline(false);
     writeFileSync(join(app, 'page.css'), readFileSync(join(app, 'page.css'), 'utf8') + '\n:root { --build: "new"; }\n');
+    writeFileSync(join(app, 'generator_worker.js'), readFileSync(join(app, 'generator_worker.js'), 'utf8') + '// the new build\n');
     const rebuilt = spawnSync('cmake', [`-DSITE=${app}`, '-P', join(source, 'web', 'service_worker.cmake')], { encoding: 'utf8' });
     assert.equal(rebuilt.status, 0, rebuilt.stderr);
-    // The next visit with the network finds it and, once its page runs, swaps the cache.
+    // The next visit with the network finds it. The page, still of the build in use,
+    // says a new version is ready, and reloads only on the player's press.
     assert.equal(await game.reload(), 'running');
-    await until(game.page, 'new build in the cache', async previous => {
-      const names = (await caches.keys()).filter(name => name.startsWith('kvadrel '));
-      return names.length === 1 && !names.includes(previous);
-    }, kept.names[0]);
+    await game.page.waitForSelector('#update:not([hidden])', { timeout: 120000 });
+    assert.match(await game.page.textContent('#update'), /^A new version of Kvadrel is ready\./);
+    const buildMark = () => game.page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--build'));
+    assert.equal(await buildMark(), '');
+    await game.page.evaluate(() => { window.sameDocument = true; });
+    await game.page.waitForTimeout(2000);
+    assert.equal(await game.page.evaluate(() => window.sameDocument), true, 'the page reloaded by itself');
+    // Until then the generator is of the page's build: its worker script, as a new set would load it.
+    assert.ok(Buffer.from(await game.page.evaluate(async () => Array.from(new Uint8Array(
+      await (await fetch('generator_worker.js')).arrayBuffer())))).equals(Buffer.from(kept.files['generator_worker.js'])),
+              'the generator\'s worker is not of the page\'s build');
+    await Promise.all([game.page.waitForEvent('load'), game.page.click('#update-button')]);
+    assert.equal(game.state = await game.settleStart(), 'running');
+    assert.equal(await buildMark(), '"new"');
+    assert.equal(await game.page.isVisible('#update'), false);
+    assert.deepEqual((await cachedSite(game.page)).names.length, 1);
     assertCacheHolds(await cachedSite(game.page), app, 'after the visit that found the new build');
     // The visit after that is the new build, whole, even offline.
     await context.setOffline(true);

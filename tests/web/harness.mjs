@@ -3,8 +3,9 @@
 // client area with the replay's shots of the same moments.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
-import { basename, join } from 'node:path';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { basename, join, relative } from 'node:path';
 import { chromium } from 'playwright-core';
 import { comparePictures, compareScaled, decodeBmp24, decodePng, encodePng } from './images.mjs';
 
@@ -34,24 +35,70 @@ export function scratchDir(prefix) {
   return mkdtempSync(join(existsSync('/dev/shm') ? '/dev/shm' : process.env.TMPDIR ?? '/tmp', prefix));
 }
 
-export async function startServer(root) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
-                       { stdio: ['ignore', 'pipe', 'ignore'] });
-  const port = await new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('the web server did not start')), 15000);
-    server.stdout.on('data', data => {
-      text += data;
-      const match = /port (\d+)/.exec(text);
-      if (match) {
-        clearTimeout(timer);
-        resolve(Number(match[1]));
-      }
+// A free port on 127.0.0.1, as the system hands one out.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
     });
-    server.on('exit', code => reject(new Error(`the web server ended with ${code}`)));
   });
-  server.stdout.resume();
-  return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+}
+
+// nginx, as a static host serves a site: its own config, prefix and logs in a scratch
+// folder, `root` served at `/`. `redirectIndex`: a request for `index.html` in any
+// folder is answered with a 301 to the folder, as many hosts do to keep one address
+// per page. Resolves once it answers.
+export async function startNginx(root, { redirectIndex = false } = {}) {
+  const prefix = scratchDir('kvadrel-nginx-');
+  for (const dir of ['temp', 'logs']) mkdirSync(join(prefix, dir));
+  for (let attempt = 0; ; ++attempt) {
+    const port = await freePort();
+    const temp = name => `${name}_temp_path ${join(prefix, 'temp', name)};`;
+    writeFileSync(join(prefix, 'nginx.conf'), `
+daemon off;
+master_process off;
+worker_processes 1;
+pid ${join(prefix, 'nginx.pid')};
+error_log ${join(prefix, 'logs', 'error.log')} warn;
+events { worker_connections 64; }
+http {
+  include /etc/nginx/mime.types;
+  types { application/manifest+json webmanifest; }
+  default_type application/octet-stream;
+  access_log off;
+  ${['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map(temp).join('\n  ')}
+  server {
+    listen 127.0.0.1:${port};
+    root ${root};
+    ${redirectIndex ? 'location ~ ^(?<folder>.*/)index\\.html$ { if ($request_uri ~ "index\\.html") { return 301 $folder; } }' : ''}
+  }
+}
+`);
+    const server = spawn('nginx', ['-p', prefix, '-c', join(prefix, 'nginx.conf'), '-e', join(prefix, 'logs', 'error.log')],
+                         { stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    server.stderr.on('data', data => { stderr += data; });
+    const ended = new Promise(resolve => server.on('exit', code => resolve(code)));
+    const url = `http://127.0.0.1:${port}/`;
+    for (const end = Date.now() + 15000; Date.now() < end;) {
+      const up = await Promise.race([fetch(url, { redirect: 'manual' }).then(() => true, () => false),
+                                     ended.then(() => 'ended')]);
+      if (up === true) {
+        return { url, stop: async () => { server.kill(); await ended; rmSync(prefix, { recursive: true, force: true }); } };
+      }
+      if (up === 'ended') break;
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    server.kill();
+    const log = existsSync(join(prefix, 'logs', 'error.log')) ? readFileSync(join(prefix, 'logs', 'error.log'), 'utf8') : '';
+    // Another program may have taken the port between the probe and nginx: once more.
+    if (attempt < 3 && /Address already in use/.test(stderr + log)) continue;
+    rmSync(prefix, { recursive: true, force: true });
+    throw new Error(`nginx did not start: ${stderr}${log}`);
+  }
 }
 
 export function launchBrowser() {
@@ -186,6 +233,7 @@ export class GamePage {
     this.viewport = options.viewport ?? { width: 799, height: 490 };
     this.ratio = options.ratio ?? 1;
     this.touch = options.touch ?? false;
+    this.timeout = options.timeout ?? 30000;  // for each of the browser's steps: a navigation, a wait
     this.scale = expectedScale(this.viewport, this.ratio);
     this.mouseAt = [NaN, NaN];  // where the mouse is, in CSS pixels
     this.boxes = [];      // every message and error box, in order
@@ -203,6 +251,7 @@ export class GamePage {
       isMobile: this.touch,
       acceptDownloads: true,
     });
+    this.page.setDefaultTimeout(this.timeout);
     if (this.touch) this.cdp = await this.page.context().newCDPSession(this.page);
     this.errors = [];
     this.page.on('pageerror', error => this.errors.push(String(error)));
@@ -237,7 +286,7 @@ export class GamePage {
       const found = await this.page.waitForFunction(() => {
         if (document.querySelector('dialog[open]')) return 'dialog';
         return document.body.dataset.state !== 'loading' && document.body.dataset.state;
-      }, null, { timeout: 30000 });
+      }, null, { timeout: this.timeout });
       const what = await found.jsonValue();
       if (what !== 'dialog') break;
       await this.answerDialog(await this.page.evaluate(() => document.querySelector('dialog[open]').id));
@@ -502,4 +551,48 @@ export function readStages(kvadrelStages, stageFile) {
     }
   }
   return stages;
+}
+
+// Until `condition` (which may be async) holds on the page.
+export async function until(page, what, condition, arg, timeout = 60000) {
+  for (const end = Date.now() + timeout; !(await page.evaluate(condition, arg));) {
+    assert.ok(Date.now() < end, `no ${what} within ${timeout / 1000} seconds`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The cache the service worker keeps for a site folder: its name and, per file, the bytes.
+export async function cachedSite(page) {
+  return page.evaluate(async () => {
+    const scope = new URL('.', location.href);
+    const names = (await caches.keys()).filter(name => name.startsWith(`kvadrel ${scope.pathname} `));
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) {
+        const path = decodeURIComponent(new URL(request.url).pathname.substring(scope.pathname.length));
+        files[path] = Array.from(new Uint8Array(await (await cache.match(request)).arrayBuffer()));
+      }
+    }
+    return { names, files };
+  });
+}
+
+// Every file of a site folder but sw.js, by its path there.
+export function siteFiles(dir) {
+  const files = {};
+  for (const entry of readdirSync(dir, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const path = relative(dir, join(entry.parentPath ?? entry.path, entry.name));
+    if (path !== 'sw.js') files[path] = readFileSync(join(dir, path));
+  }
+  return files;
+}
+
+export function assertCacheHolds(cached, dir, what) {
+  const expected = siteFiles(dir);
+  assert.equal(cached.names.length, 1, `${what}: caches ${JSON.stringify(cached.names)}`);
+  assert.deepEqual(Object.keys(cached.files).sort(), Object.keys(expected).sort(), what);
+  for (const [path, bytes] of Object.entries(expected))
+    assert.ok(Buffer.from(cached.files[path]).equals(bytes), `${what}: the cached ${path} is not the site's`);
 }

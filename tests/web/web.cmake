@@ -1,6 +1,6 @@
 # The web version in headless Chromium (tests/web): built with emscripten,
 # played with the mouse and compared with the desktop's replay. Skipped when
-# emscripten, Chromium or playwright-core is missing.
+# emscripten, Chromium, nginx or playwright-core is missing. Served by nginx.
 # The page has no sanitizer build of its own, so a sanitizer build directory does not
 # run it again.
 if(TARGET kvadrel AND TARGET kvadrel-stages AND NOT KVADREL_SANITIZE)
