@@ -87,8 +87,10 @@ std::vector<Placement> AllPlacements(const Board& free) {
     for (std::int32_t k = 0; k < kPieceCount; ++k)
         for (std::int32_t r = 0; r < kFieldRows; ++r)
             // Only free cells can hold a piece's anchor.
-            for (std::uint64_t row = free.w[r * kStride / 64] >> (r * kStride % 64) & 0xFFF; row != 0; row &= row - 1) {
-                const std::int32_t c = std::countr_zero(row);
+            for (std::uint16_t row =
+                     FieldFreeBits(static_cast<std::uint32_t>(free.w[r * kStride / 64] >> (r * kStride % 64)));
+                 row != 0; row = static_cast<std::uint16_t>(row & (row - 1))) {
+                const std::int32_t c = FirstFreeColumn(row);
                 std::int32_t xs[4] = {c}, ys[4] = {r};
                 for (int i = 0; i < 3; ++i) {
                     xs[i + 1] = c + pieceOffsets[k][i].dx;
