@@ -151,11 +151,6 @@ protected:
         return dir;
     }
 
-    void ChooseTitleItem(std::int32_t item) {
-        DispatchMouseMove(300, 133 + 33 * item + 12);
-        DispatchMouseDown(MouseButton::Left, 300, 133 + 33 * item + 12);
-    }
-
     // Saves to `path` through the title menu, expecting the error box with `reason`;
     // checks that nothing in memory changed and the title screen stays.
     void SaveFails(const std::string& path, const std::string& reason) {
@@ -165,7 +160,7 @@ protected:
         const std::uint64_t version = GameState.stageImage.version;
         const std::size_t boxes = platform.boxes.size();
         platform.QueueSaveAnswer(path);
-        ChooseTitleItem(4);
+        PressTitleItem(4);
         ASSERT_EQ(platform.boxes.size(), boxes + 1) << path << " was saved";
         const HeadlessPlatform::Box& box = platform.boxes.back();
         EXPECT_TRUE(box.error);
@@ -184,7 +179,7 @@ protected:
     void SaveSucceeds(const std::string& path) {
         const std::size_t boxes = platform.boxes.size();
         platform.QueueSaveAnswer(path);
-        ChooseTitleItem(4);
+        PressTitleItem(4);
         ASSERT_EQ(platform.boxes.size(), boxes) << platform.boxes.back().text;
         Surface back;
         LoadBitmapFile(back, path);
@@ -208,7 +203,7 @@ protected:
             EXPECT_EQ(e.path().filename().string().rfind(".kvadrel-save", 0), std::string::npos) << e.path();
         const std::size_t boxes = platform.boxes.size();
         platform.QueueOpenAnswer(path);
-        ChooseTitleItem(3);
+        PressTitleItem(3);
         EXPECT_EQ(platform.boxes.size(), boxes);
         EXPECT_EQ(GameState.stageImage.pixels, oldStages.pixels);
         EXPECT_EQ(GameState.stageStock[1][16], 3);

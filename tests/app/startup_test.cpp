@@ -192,45 +192,40 @@ TEST_F(StartupTest, WithThousandsOfFoldersTheErrorNamesAFewAndCountsTheRest) {
 TEST_F(StartupTest, FileDialogsStartAtTheStageFileLastOpenedOrSaved) {
     ASSERT_EQ(StartError(), "");
     const std::string bmp = (std::filesystem::current_path() / "bmp").lexically_normal().string();
-    const auto title = [&](std::int32_t item) {
-        PressMenu(MouseButton::Left, 200, 350);
-        DispatchMouseMove(300, 133 + 33 * item + 12);
-        DispatchMouseDown(MouseButton::Left, 300, 133 + 33 * item + 12);
-    };
-    title(3);  // cancelled
+    ChooseTitleItem(3);  // cancelled
     EXPECT_EQ(platform.lastOpenStart.folder, bmp);
     EXPECT_EQ(platform.lastOpenStart.fileName, "");
     // The shipped stages are in use: saving suggests a new file in the player's own
     // folder, never the set the game loads at every start.
-    title(4);
+    ChooseTitleItem(4);
     EXPECT_TRUE(platform.lastSaveStart.playersFolder);
     EXPECT_EQ(platform.lastSaveStart.fileName, "my-stages.bmp");
 
     const std::string mine = tempDir + "/mine";
     std::filesystem::create_directories(mine);
     platform.QueueSaveAnswer(mine + "/my stages.bmp");
-    title(4);
+    ChooseTitleItem(4);
     ASSERT_TRUE(std::filesystem::exists(mine + "/my stages.bmp"));
-    title(3);
+    ChooseTitleItem(3);
     EXPECT_EQ(platform.lastOpenStart.folder, mine);
-    title(4);
+    ChooseTitleItem(4);
     EXPECT_FALSE(platform.lastSaveStart.playersFolder);
     EXPECT_EQ(platform.lastSaveStart.folder, mine);
     EXPECT_EQ(platform.lastSaveStart.fileName, "my stages.bmp");
 
     // A refused file moves nothing; an opened one, given relative, moves both dialogs.
     platform.QueueOpenAnswer(std::string(art::kTitle));
-    title(3);
+    ChooseTitleItem(3);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    title(4);
+    ChooseTitleItem(4);
     EXPECT_EQ(platform.lastSaveStart.folder, mine);
     platform.QueueOpenAnswer(std::string(art::kStages));
-    title(3);
+    ChooseTitleItem(3);
     EXPECT_EQ(platform.boxes.size(), 1u);
-    title(3);
+    ChooseTitleItem(3);
     EXPECT_EQ(platform.lastOpenStart.folder, bmp);
     // The shipped file opened again by hand is still the shipped file.
-    title(4);
+    ChooseTitleItem(4);
     EXPECT_TRUE(platform.lastSaveStart.playersFolder);
     EXPECT_EQ(platform.lastSaveStart.fileName, "my-stages.bmp");
 }

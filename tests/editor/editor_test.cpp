@@ -22,11 +22,6 @@ protected:
         b.stock[0] = 7;
         LoadStages({a, b});
     }
-    void ChooseTitleItem(std::int32_t item) {
-        PressMenu(MouseButton::Left, 200, 340);  // title button
-        DispatchMouseMove(300, 133 + 33 * item + 5);
-        DispatchMouseDown(MouseButton::Left, 300, 133 + 33 * item + 5);
-    }
     void Place(std::int32_t k, std::int32_t gx, std::int32_t gy) {
         PickFromMenu(k);
         PressCell(MouseButton::Left, gx, gy);

@@ -21,11 +21,6 @@ protected:
         a.hints = {{18, 2, 2}};
         LoadStages({a, a});
     }
-    void ChooseTitleItem(std::int32_t item) {
-        PressMenu(MouseButton::Left, 200, 340);  // title button
-        DispatchMouseMove(300, 133 + 33 * item + 5);
-        DispatchMouseDown(MouseButton::Left, 300, 133 + 33 * item + 5);
-    }
     // Builds one O, records it and writes it to slot s: the editor's whole way.
     void WriteStage(std::int32_t s) {
         ChooseTitleItem(2);

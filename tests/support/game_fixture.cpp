@@ -118,6 +118,15 @@ void GameTest::PressMain(MouseButton b, std::int32_t x, std::int32_t y) {
 void GameTest::PressMenu(MouseButton b, std::int32_t x, std::int32_t y) {
     DispatchMouseDown(b, x + ImageBlockMenu.left, y + ImageBlockMenu.top);
 }
+void GameTest::PressTitleItem(std::int32_t item) {
+    const std::int32_t y = 133 + 33 * item + 12;  // inside the item's row
+    DispatchMouseMove(300, y);
+    DispatchMouseDown(MouseButton::Left, 300, y);
+}
+void GameTest::ChooseTitleItem(std::int32_t item) {
+    PressMenu(MouseButton::Left, 200, 350);  // the title button
+    PressTitleItem(item);
+}
 void GameTest::PressCell(MouseButton b, std::int32_t gx, std::int32_t gy) {
     PressMain(b, 26 * (gx - 1) + 13, 26 * (gy - 1) + 13);
 }

@@ -49,6 +49,11 @@ protected:
     // Presses at the centre of field cell (gx, gy).
     void PressCell(MouseButton b, std::int32_t gx, std::int32_t gy);
     void PickFromMenu(std::int32_t k);
+    // Presses title menu item `item` (1 play, 2 edit, 3 open, 4 save, 5 quit) with the
+    // pointer moved onto it first, as a player does; the title screen must be showing.
+    void PressTitleItem(std::int32_t item);
+    // The block menu's title button, then that item.
+    void ChooseTitleItem(std::int32_t item);
 
     HeadlessPlatform platform;
     std::string tempDir;
