@@ -2,14 +2,16 @@
 // the set it makes is opened as the title menu's open opens a chosen file, once the
 // game can (not while the editor is making a stage), and never over stages written in
 // the editor and not saved unless the player says so. The seed is shown, random at
-// first, and may be typed: one seed, one set, the same as
-// `kvadrel-stages generate --seed N` makes.
+// first, and may be typed: one seed and difficulty, one set, the same as
+// `kvadrel-stages generate --seed N --difficulty D` makes.
 import { afterPointerEvent, callGame, request } from './game_events.js';
 import { placeArea } from './screen.js';
+import { hideAddress, seedFrom, seedRule, setInAddress, showAddress } from './set_address.js';
 
 const panel = document.getElementById('new-set');
 const button = document.getElementById('new-set-button');
 const seedInput = document.getElementById('new-set-seed');
+const difficultyChoice = document.getElementById('new-set-difficulty');
 const bar = document.getElementById('new-set-progress');
 const status = document.getElementById('new-set-status');
 const question = document.getElementById('new-set-question');
@@ -33,6 +35,7 @@ function show(panelState, text) {
   question.hidden = panelState !== 'asking';
   button.disabled = working || panelState === 'ready' || panelState === 'asking';
   seedInput.disabled = button.disabled;
+  difficultyChoice.disabled = button.disabled;
   placeArea();  // the status line may need more room
 }
 
@@ -58,6 +61,8 @@ function stageList(mask) {
 // player's word that stages written in the editor may go unsaved.
 async function tryOpen(replaceWritten, saveBefore = false) {
   if (made === null || trying) return;
+  const { seed } = made;  // the game takes the set before it answers
+  const difficulty = panel.dataset.difficulty;
   trying = true;
   const answer = await request(async () => {
     if (saveBefore && await callGame('WebSaveStages', 'number') !== 1) return { saved: false };
@@ -67,7 +72,6 @@ async function tryOpen(replaceWritten, saveBefore = false) {
   });
   trying = false;
   if (answer === undefined || answer.saved === false) return;  // the game stopped, or the save was cancelled
-  const { seed } = made ?? { seed: 0 };
   if (answer.result === 0) {
     show('ready', `Seed ${seed}: thirty new stages made. They open once the editor is left for play or the ` +
                   'title screen.');
@@ -76,8 +80,11 @@ async function tryOpen(replaceWritten, saveBefore = false) {
     show('asking', `Seed ${seed}: thirty new stages made. Opening them would replace ${stages}, written in the ` +
                    'editor and not saved.');
   } else if (made === null) {
-    show('opened', `Seed ${seed}: thirty new stages, opened. The title menu's save keeps them.`);
+    const named = difficulty === 'standard' ? `Seed ${seed}` : `Seed ${seed}, ${difficulty}`;
+    show('opened', `${named}: thirty new stages, opened. The title menu's save keeps them.`);
     seedInput.value = String(randomSeed());
+    showAddress(seed, difficulty);
+    placeArea();  // the address may need more room
   }
 }
 
@@ -109,7 +116,7 @@ function fromWorker({ data }) {
 }
 
 // Starts making the set of `seed` (a whole number from 0 to 2^32 - 1). `options` go
-// to the generator as they are.
+// to the generator as they are: { difficulty: 'gentle' | 'standard' | 'steep' }.
 export function makeSet(seed, options = {}) {
   if (worker === null) {
     worker = new Worker('generator_worker.js');
@@ -121,18 +128,20 @@ export function makeSet(seed, options = {}) {
     });
   }
   panel.dataset.seed = String(seed);
+  panel.dataset.difficulty = options.difficulty ?? 'standard';
   seedInput.value = String(seed);
+  difficultyChoice.value = panel.dataset.difficulty;
   show('working', `Making thirty stages from seed ${seed}`);
   worker.postMessage({ seed, ...options });
 }
 
 button.addEventListener('click', () => {
-  const typed = seedInput.value.trim();
-  if (!/^[0-9]{1,10}$/.test(typed) || Number(typed) > 4294967295) {
-    show('failed', 'The seed is a whole number from 0 to 4294967295.');
+  const seed = seedFrom(seedInput.value.trim());
+  if (seed === null) {
+    show('failed', `The seed is ${seedRule}.`);
     return;
   }
-  makeSet(Number(typed));
+  makeSet(seed, { difficulty: difficultyChoice.value });
 });
 saveFirst.addEventListener('click', () => tryOpen(false, true));
 openAnyway.addEventListener('click', () => tryOpen(true));
@@ -142,3 +151,19 @@ openAnyway.addEventListener('click', () => tryOpen(true));
 afterPointerEvent(() => {
   if (made !== null && (panel.dataset.state === 'ready' || panel.dataset.state === 'asking')) tryOpen(false);
 });
+
+// The set the page's address names, made and opened once the game runs; a bad one is
+// said in the panel, and the game plays on.
+export function makeSetInAddress() {
+  const asked = setInAddress();
+  if (asked === null) return;
+  if (asked.error) show('failed', asked.error);
+  else if (asked.seed === undefined) difficultyChoice.value = asked.difficulty;
+  else makeSet(asked.seed, { difficulty: asked.difficulty });
+}
+
+// The player opened a stage file of their own: the made set is no longer in play.
+export function otherStagesOpened() {
+  hideAddress();
+  placeArea();
+}

@@ -2,11 +2,11 @@
 // progress, the page's states, and what the game calls (Module.page). Its modules do
 // the rest: screen.js the canvas and its zoom, pointer.js the mouse and touch,
 // game_events.js the events handed to the game one at a time, dialogs.js the boxes and
-// file dialogs, new_set.js the stage generator, offline.js the service worker.
+// file dialogs, new_set.js the stage generator, set_address.js a set's address, offline.js the service worker.
 // platform/web_platform.cpp is the other half.
 import { messageBox, offerDownload, openDialog, saveDialog } from './dialogs.js';
 import { setRunning } from './game_events.js';
-import { takeNewSet } from './new_set.js';
+import { makeSetInAddress, otherStagesOpened, takeNewSet } from './new_set.js';
 import { keepForOffline } from './offline.js';
 import './pointer.js';
 import { placeArea, putPane, setPaneVisible } from './screen.js';
@@ -61,7 +61,11 @@ const page = {
       text = `Kvadrel cannot start: ${files.missing.join('; ')}.`;
     return messageBox(text, 'Kvadrel', true);
   },
-  openDialog,
+  async openDialog(title) {
+    const file = await openDialog(title);
+    if (file !== null) otherStagesOpened();
+    return file;
+  },
   saveDialog,
   // The file the open dialog or the generator handed in, while the game copies it.
   chosenFile: null,
@@ -88,6 +92,7 @@ const page = {
     area.hidden = false;
     setState('running', '');
     placeArea();
+    makeSetInAddress();
     keepForOffline();
   },
   gameEnded(startFailed) {

@@ -25,7 +25,7 @@ const clientHeight = 390;
 // 1, 2 or 3; 2 at 1.5; 4 at 1.25; 8 at 2.625). Being a little larger than the game
 // for that, the canvas has black to its right and below.
 // scale: device pixels per game pixel; zoom: the whole multiple the panes are drawn at.
-const placement = { scale: 1, zoom: 1, left: 0, top: 0, ratio: 1 };
+const placement = { scale: 1, zoom: 1, left: 0, top: 0, ratio: 1, room: { width: 0, height: 0 } };
 const enlarged = document.createElement('canvas');  // the panes at `zoom` before smoothing
 const enlargedContext = enlarged.getContext('2d', { alpha: false });
 
@@ -49,19 +49,30 @@ function scaleFor(width, height, ratio) {
   return Math.min(roomWidth / clientWidth, roomHeight / clientHeight);
 }
 
-// Places the game on the page, and what goes beside it, for the page's size now.
+// Places the game on the page, and the controls beside it, for the page's size now.
 export function placeArea() {
   const ratio = window.devicePixelRatio || 1;
   const page = document.documentElement;
   const step = wholeStep(ratio);
-  const scale = scaleFor(page.clientWidth, page.clientHeight, ratio);
+  const room = roomForGame(page.clientWidth, page.clientHeight, ratio);
+  const scale = scaleFor(room.width, room.height, ratio);
   const zoom = Math.max(1, Math.ceil(scale - 1e-9));
   // The game's own size on the page, and the canvas's, a whole number of steps.
   const gameWidth = clientWidth * scale / ratio, gameHeight = clientHeight * scale / ratio;
   const width = step * Math.ceil(gameWidth / step - 1e-6), height = step * Math.ceil(gameHeight / step - 1e-6);
-  const left = step * Math.floor(Math.max(0, (page.clientWidth - width) / 2) / step);
-  const top = step * Math.floor(Math.max(0, (page.clientHeight - height) / 2) / step);
+  // The game centred in its room, within a step, the canvas inside it; a game with the
+  // panel at its side is centred on the page where the margin right of it still takes
+  // the panel.
+  const centred = (space, size, canvasSize) => {
+    let start = step * Math.floor(Math.max(0, (space - size) / 2) / step);
+    while (start > 0 && start + canvasSize > space) start -= step;
+    return start;
+  };
+  let left = centred(room.width, gameWidth, width);
+  if (room.place === 'side' && (page.clientWidth - width) / 2 >= sideWidth) left = centred(page.clientWidth, gameWidth, width);
+  const top = centred(room.height, gameHeight, height);
   Object.assign(placement, { scale, zoom, ratio, left: Math.round(left * ratio), top: Math.round(top * ratio) });
+  Object.assign(placement.room, { width: room.width, height: room.height });
   // The client area is the game itself; the canvas, which may reach a little past it, is black there.
   Object.assign(area.style, { left: `${left}px`, top: `${top}px`, width: `${gameWidth}px`, height: `${gameHeight}px` });
   Object.assign(screen.style, { width: `${width}px`, height: `${height}px` });
@@ -73,8 +84,8 @@ export function placeArea() {
     enlarged.width = clientWidth * zoom;
     enlarged.height = clientHeight * zoom;
   }
-  placeTurnNote(top + gameHeight);
-  placeNewSetPanel(left, top, gameWidth, gameHeight);
+  turnNote.style.top = `${Math.ceil(top + gameHeight) + noteGap}px`;
+  placeNewSetPanel(room.place, left, top, gameWidth, gameHeight);
   drawScreen();
 }
 
@@ -115,36 +126,44 @@ export function setPaneVisible(index, visible) {
 // On a phone held upright the game is small; turning it gives a larger one. The note
 // sits below the game, and only while the game shows.
 const coarsePointer = matchMedia('(pointer: coarse)');
-function placeTurnNote(gameBottom) {
-  const page = document.documentElement;
-  const upright = coarsePointer.matches && page.clientHeight > page.clientWidth &&
-                  document.body.dataset.state === 'running' &&
-                  scaleFor(page.clientHeight, page.clientWidth, window.devicePixelRatio || 1) > placement.scale;
-  turnNote.hidden = !upright;
-  turnNote.style.top = `${Math.ceil(gameBottom) + 16}px`;
+const noteGap = 16;  // CSS pixels between the game and the note
+function showTurnNote(pageWidth, pageHeight, ratio) {
+  turnNote.hidden = !(coarsePointer.matches && pageHeight > pageWidth && document.body.dataset.state === 'running' &&
+                      scaleFor(pageHeight, pageWidth, ratio) > scaleFor(pageWidth, pageHeight, ratio));
 }
 
-// The generator's panel goes where the page has room beside the game: below it (and
-// below the note to turn the phone), else in the wider of the margins right and
-// left of it; where there is none, below it all the same, where the page scrolls.
-const panelMinWidth = 96;  // CSS pixels of a margin that takes the panel, its items stacked
-function placeNewSetPanel(left, top, gameWidth, gameHeight) {
-  if (newSetPanel.hidden) return;
+// The page's controls (the generator's panel, and the note to turn the phone) lie
+// wholly in view beside the game, never over it: below it, across the page's width,
+// or in a column right of it, its items one under the other. The game gets the room
+// that leaves them, whichever of the two gives it the larger scale (below on a tie).
+const sideWidth = 168;  // CSS pixels of the column beside the game
+function placePanel(where, x, y, width) {
+  newSetPanel.dataset.place = where;
+  Object.assign(newSetPanel.style, { left: `${x}px`, top: `${y}px`, width: `${width}px` });
+  return newSetPanel.offsetHeight;
+}
+
+// The room the game may take, from the page's top left corner, and where the panel goes.
+function roomForGame(pageWidth, pageHeight, ratio) {
+  showTurnNote(pageWidth, pageHeight, ratio);
+  const noteHeight = turnNote.hidden ? 0 : noteGap + turnNote.offsetHeight;
+  if (newSetPanel.hidden) return { place: 'none', width: pageWidth, height: pageHeight - noteHeight };
+  const below = { place: 'below', width: pageWidth, height: pageHeight - noteHeight - placePanel('below', 0, 0, pageWidth) };
+  const side = { place: 'side', width: pageWidth - sideWidth, height: pageHeight - noteHeight };
+  if (placePanel('side', 0, 0, sideWidth) > pageHeight || side.width <= 0) return below;
+  return scaleFor(side.width, side.height, ratio) > scaleFor(below.width, below.height, ratio) ? side : below;
+}
+
+function placeNewSetPanel(where, left, top, gameWidth, gameHeight) {
+  if (where === 'none') return;
   const page = document.documentElement;
-  const below = turnNote.hidden ? top + gameHeight : turnNote.offsetTop + turnNote.offsetHeight;
-  const place = (where, x, y, width) => {
-    newSetPanel.dataset.place = where;
-    Object.assign(newSetPanel.style, { left: `${x}px`, top: `${y}px`, width: `${width}px` });
-  };
-  place('below', 0, below, page.clientWidth);
-  if (below + newSetPanel.offsetHeight <= page.clientHeight) return;
-  const right = page.clientWidth - (left + gameWidth);
-  if (Math.max(left, right) >= panelMinWidth) {
-    if (right >= left) place('side', left + gameWidth, top, right);
-    else place('side', 0, top, left);
-    if (top + newSetPanel.offsetHeight <= page.clientHeight) return;
+  if (where === 'below') {
+    placePanel('below', 0, turnNote.hidden ? top + gameHeight : turnNote.offsetTop + turnNote.offsetHeight, page.clientWidth);
+  } else {
+    const right = left + gameWidth;
+    const height = placePanel('side', right, top, page.clientWidth - right);
+    newSetPanel.style.top = `${Math.max(0, Math.min(top, page.clientHeight - height))}px`;
   }
-  place('below', 0, below, page.clientWidth);
 }
 
 // The game pixel under a point of the page. A point comes in CSS pixels, a float
@@ -159,8 +178,10 @@ export function clientPoint(clientX, clientY) {
   return { x: toGame(clientX, placement.left), y: toGame(clientY, placement.top) };
 }
 
-// Where the game is, in device pixels, for scripts that test the page.
-window.kvadrelPlacement = () => ({ scale: placement.scale, zoom: placement.zoom, left: placement.left, top: placement.top });
+// Where the game is, in device pixels, and the room it was given, in CSS pixels from
+// the page's top left corner, for scripts that test the page.
+window.kvadrelPlacement = () => ({ scale: placement.scale, zoom: placement.zoom, left: placement.left, top: placement.top,
+                                   room: { ...placement.room } });
 window.addEventListener('resize', placeArea);
 // A new device pixel ratio (the browser's own zoom, another screen) need not resize.
 (function watchRatio() {

@@ -201,18 +201,29 @@ test('the editor, its message box, saving and opening stage files, quitting', { 
   }
 });
 
-// `kvadrel-stages generate --seed N OUT.bmp` on this machine, in the background:
-// resolves with its time in seconds once OUT.bmp is written.
-function generateNatively(seed, out) {
+// `kvadrel-stages generate --seed N [OPTIONS] OUT.bmp` on this machine, in the
+// background: resolves with its time in seconds once OUT.bmp is written.
+function generateNatively(seed, out, options = []) {
   return new Promise((resolve, reject) => {
     const started = Date.now();
-    const child = spawn(kvadrelStages, ['generate', '--seed', String(seed), out], { stdio: ['ignore', 'ignore', 'pipe'] });
+    const child = spawn(kvadrelStages, ['generate', '--seed', String(seed), ...options, out], { stdio: ['ignore', 'ignore', 'pipe'] });
     let stderr = '';
     child.stderr.on('data', data => { stderr += data; });
     child.on('error', reject);
     child.on('exit', status => (status === 0 ? resolve((Date.now() - started) / 1000)
                                              : reject(new Error(`kvadrel-stages generate ended with ${status}: ${stderr}`))));
   });
+}
+
+// The stages in play as the title menu's save hands them over: a download, its bytes.
+async function savedFromTitleMenu(game, files) {
+  const count = game.downloads.length;
+  await game.play(new Events().saveAnswer(join(files, 'saved.bmp')).click(at.title).click(at.titleItem(4)), null);
+  for (let tries = 0; game.downloads.length === count && tries < 100; ++tries) await game.page.waitForTimeout(20);
+  assert.equal(game.downloads.length, count + 1, 'the save downloaded nothing');
+  const downloaded = join(files, `downloaded-${count}.bmp`);
+  await game.downloads[count].saveAs(downloaded);
+  return readFileSync(downloaded);
 }
 
 test('a new set from the page\'s generator: the game plays on meanwhile, then opens it; its file is generate\'s', { timeout: 2400000 }, async t => {
@@ -265,13 +276,7 @@ test('a new set from the page\'s generator: the game plays on meanwhile, then op
     await game.compareWithShot('the new set opened: its stage 1 in play', openReplay.shots, opened.pointerEvents);
 
     // The title menu's save downloads the set: generate's file, byte for byte.
-    const saved = join(files, 'saved.bmp');
-    await game.play(new Events().saveAnswer(saved).click(at.title).click(at.titleItem(4)), null);
-    for (let tries = 0; game.downloads.length === 0 && tries < 100; ++tries) await game.page.waitForTimeout(20);
-    assert.equal(game.downloads.length, 1);
-    const downloaded = join(files, 'downloaded.bmp');
-    await game.downloads[0].saveAs(downloaded);
-    assert.ok(readFileSync(downloaded).equals(readFileSync(expectedFile)),
+    assert.ok((await savedFromTitleMenu(game, files)).equals(readFileSync(expectedFile)),
               `the set saved from the page differs from kvadrel-stages generate --seed ${seed}`);
     assert.deepEqual(game.boxes, []);
     assert.deepEqual(game.errors, []);
@@ -384,6 +389,158 @@ test('leaving the page while a set is being made: the generator stops, the page 
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
+  }
+});
+
+// Common screens, and how the game and its controls share them. scale: device pixels
+// per game pixel, where the room the controls leave fixes it; least: where it depends
+// on how tall the panel's text is.
+const commonScreens = [
+  { width: 1280, height: 720, place: 'side', scale: (1280 - 168) / 639 },
+  { width: 1366, height: 657, place: 'side', scale: 657 / 390 },
+  { width: 1440, height: 790, place: 'side', scale: (1440 - 168) / 639 },
+  { width: 1536, height: 730, place: 'side', scale: 730 / 390 },
+  { width: 1280, height: 800, place: 'below', least: 1.8 },
+  { width: 1920, height: 960, place: 'below', scale: 2 },
+  { width: 390, height: 844, ratio: 3, touch: true, place: 'below', scale: 1170 / 639 },
+  { width: 844, height: 390, ratio: 3, touch: true, place: 'side', scale: 3 },
+];
+
+// Every control shown on the page (the panel's, the note to turn the phone): wholly
+// in view and off the game; and whether the page scrolls.
+const controlsOnPage = page => page.evaluate(() => {
+  const game = document.getElementById('client-area').getBoundingClientRect();
+  const shown = [], misplaced = [];
+  for (const element of document.querySelectorAll('#new-set button, #new-set input, #new-set select, #new-set progress, #new-set p, #turn-note')) {
+    if (!element.checkVisibility()) continue;
+    const box = element.getBoundingClientRect();
+    const name = element.id || element.textContent.trim();
+    shown.push(name);
+    const inView = box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight;
+    const overGame = box.left < game.right && box.right > game.left && box.top < game.bottom && box.bottom > game.top;
+    if (!inView || overGame) misplaced.push(`${name} at ${[box.left, box.top, box.right, box.bottom].map(Math.round)}`);
+  }
+  const root = document.documentElement;
+  return { shown, misplaced, scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
+           place: document.getElementById('new-set').dataset.place };
+});
+
+// Records what the page asks of its generator: every message to a worker.
+function recordWorkerMessages() {
+  window.workerMessages = [];
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function (message, ...rest) {
+    window.workerMessages.push(message);
+    return post.call(this, message, ...rest);
+  };
+}
+
+const sharedAddress = page => page.evaluate(() => document.getElementById('new-set-share').checkVisibility() &&
+                                                  document.getElementById('new-set-address').value);
+
+// The gentle case needs a generator that honours the difficulty it is sent.
+test('a set\'s address opens that set at load, as generate writes it, and the panel shows the address', { timeout: 2400000 }, async () => {
+  const files = scratchDir('kvadrel-address-');
+  try {
+    for (const { query, options, address, named } of [
+      { query: '?seed=7', options: [], address: '?seed=7', named: 'Seed 7' },
+      { query: '?difficulty=gentle&seed=7', options: ['--difficulty', 'gentle'], address: '?seed=7&difficulty=gentle',
+        named: 'Seed 7, gentle' },
+    ]) {
+      const expectedFile = join(files, `generated${options.join('-')}.bmp`);
+      const native = generateNatively(7, expectedFile, options);
+      const game = new GamePage(browser, server.url + 'game/' + query, join(outDir, 'address'), { initScript: recordWorkerMessages });
+      try {
+        assert.equal(await game.open(), 'running', query);
+        assert.equal(await sharedAddress(game.page), false, 'an address before the set is in play');
+        await until(game.page, 'the set', () => /^(opened|failed)$/.test(document.getElementById('new-set').dataset.state ?? ''),
+                    null, 2400000);
+        await game.settle();
+        const panel = await panelOf(game.page);
+        assert.equal(panel.state, 'opened', panel.status);
+        assert.equal(panel.status, `${named}: thirty new stages, opened. The title menu's save keeps them.`);
+        await native;
+        assert.ok((await savedFromTitleMenu(game, files)).equals(readFileSync(expectedFile)),
+                  `the set of ${query} differs from kvadrel-stages generate --seed 7 ${options.join(' ')}`);
+        assert.equal(await sharedAddress(game.page), server.url + 'game/' + address);
+        // The address and its Copy button in view with the rest on the desktop's screens.
+        for (const { width, height, place } of commonScreens.filter(screen => !screen.touch)) {
+          await game.resize({ width, height });
+          const controls = await controlsOnPage(game.page);
+          assert.ok(controls.shown.includes('new-set-address') && controls.shown.includes('new-set-copy'), `${width}x${height}`);
+          assert.deepEqual({ ...controls, shown: [] }, { shown: [], misplaced: [], scrolls: false, place }, `${width}x${height}`);
+        }
+        // The page leaves the browser's address as it was.
+        assert.equal(game.page.url(), server.url + 'game/' + query);
+        assert.deepEqual(game.boxes, []);
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await native.catch(() => {});
+        await game.close();
+      }
+    }
+  } finally {
+    rmSync(files, { recursive: true, force: true });
+  }
+});
+
+test('the difficulty chosen in the panel, or named in the address, goes to the generator with the seed', { timeout: 300000 }, async () => {
+  // shown: the choice the page starts with; choose: the player's, before the button.
+  for (const { query, shown, choose, seed, difficulty } of [
+    { query: '', shown: 'standard', choose: 'steep', seed: 12, difficulty: 'steep' },
+    { query: '', shown: 'standard', choose: null, seed: 12, difficulty: 'standard' },
+    { query: '?difficulty=steep', shown: 'steep', choose: null, seed: 12, difficulty: 'steep' },
+    { query: '?seed=4294967295&difficulty=gentle', seed: 4294967295, difficulty: 'gentle' },
+  ]) {
+    const game = new GamePage(browser, server.url + 'game/' + query, join(outDir, 'difficulty'), { initScript: recordWorkerMessages });
+    try {
+      assert.equal(await game.open(), 'running', query);
+      if (shown) {
+        assert.equal(await game.page.inputValue('#new-set-difficulty'), shown, `${query}: the choice shown`);
+        if (choose) await game.page.selectOption('#new-set-difficulty', choose);
+        await game.page.fill('#new-set-seed', String(seed));
+        await game.page.click('#new-set-button');
+      }
+      await until(game.page, 'a message to the generator', () => window.workerMessages.length > 0);
+      const messages = await game.page.evaluate(() => window.workerMessages);
+      assert.ok(messages.some(m => m.seed === seed && m.difficulty === difficulty),
+                `${query || choose}: the generator was sent ${JSON.stringify(messages)}`);
+      assert.equal(await game.page.inputValue('#new-set-difficulty'), difficulty);
+      assert.equal((await panelOf(game.page)).state, 'working');
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+    }
+  }
+});
+
+test('an address with a bad seed or difficulty: said in the panel, and the game starts as usual', { timeout: 300000 }, async () => {
+  // The game plays: the stage select screen answers a click.
+  const events = new Events().click(at.stageSelect).check('the stage select screen');
+  const replay = runReplay(kvadrel, site, events);
+  const notSeed = text => `The link's seed "${text}" is not a whole number from 0 to 4294967295, so no set was made.`;
+  try {
+    for (const [query, status] of [
+      ['?seed=seven', notSeed('seven')],
+      ['?seed=4294967296', notSeed('4294967296')],
+      ['?seed=-1', notSeed('-1')],
+      ['?seed=', notSeed('')],
+      ['?seed=7&difficulty=hard', 'The link\'s difficulty "hard" is not gentle, standard or steep, so no set was made.'],
+    ]) {
+      const game = new GamePage(browser, server.url + 'game/' + query, join(outDir, 'bad-address'), { initScript: recordWorkerMessages });
+      try {
+        assert.equal(await game.open(), 'running', query);
+        assert.deepEqual(await panelOf(game.page), { state: 'failed', status, question: false }, query);
+        await game.play(events, replay.shots);
+        assert.deepEqual(await game.page.evaluate(() => window.workerMessages), [], `${query}: a set was made`);
+        assert.equal(await game.page.isDisabled('#new-set-button'), false);
+        assert.deepEqual(game.boxes, []);
+      } finally {
+        await game.close();
+      }
+    }
+  } finally {
+    replay.remove();
   }
 });
 
@@ -502,25 +659,26 @@ test('zoomed pages at device pixel ratios 1 to 3: the replay\'s pictures scaled,
   const replay = runReplay(kvadrel, site, events);
   try {
     for (const { width, height, ratio, zoom, scale } of [
+      // Each with room below the game or right of it for the new-set panel.
       { width: 799, height: 490, ratio: 1, zoom: 1 },
-      { width: 1280, height: 800, ratio: 1, zoom: 2 },
-      { width: 1024, height: 640, ratio: 1.25, zoom: 2 },
+      { width: 1280, height: 900, ratio: 1, zoom: 2 },
+      { width: 1024, height: 720, ratio: 1.25, zoom: 2 },
       { width: 620, height: 380, ratio: 1.5, zoom: 1 },
       { width: 960, height: 600, ratio: 1.5, zoom: 2 },
       { width: 799, height: 490, ratio: 2, zoom: 2 },
-      { width: 1000, height: 600, ratio: 2, zoom: 3 },
-      { width: 700, height: 420, ratio: 3, zoom: 3 },
+      { width: 1000, height: 660, ratio: 2, zoom: 3 },
+      { width: 700, height: 460, ratio: 3, zoom: 3 },
       // Where a whole number leaves most of the page empty: a fractional scale.
-      { width: 799, height: 490, ratio: 1.5, scale: 1197 / 639 },
-      { width: 1100, height: 640, ratio: 1, scale: 640 / 390 },
+      { width: 799, height: 560, ratio: 1.5, scale: 1197 / 639 },
+      { width: 1300, height: 640, ratio: 1, scale: 640 / 390 },
       { width: 390, height: 844, ratio: 3, scale: 1170 / 639 },
-      { width: 600, height: 300, ratio: 1.25, scale: 375 / 390 },
+      { width: 680, height: 300, ratio: 1.25, scale: 375 / 390 },
     ]) {
       const name = `${width}x${height}@${ratio}`;
       const game = new GamePage(browser, server.url + 'game/', join(outDir, `zoom-${name}`),
                                 { viewport: { width, height }, ratio });
-      assert.ok(Math.abs(game.scale - (zoom ?? scale)) < 1e-9, `${name}: scale ${game.scale}`);
       assert.equal(await game.open(), 'running', name);
+      assert.ok(Math.abs(game.placement.scale - (zoom ?? scale)) < 1e-9, `${name}: scale ${game.placement.scale}`);
       // The screen canvas has a pixel for each device pixel it covers.
       const screen = await game.page.evaluate(() => {
         const canvas = document.getElementById('screen');
@@ -598,6 +756,35 @@ test('a phone-width page shows the whole game', { timeout: 120000 }, async () =>
     });
     assert.deepEqual(seen, { left: true, top: true, right: true, bottom: true, scrolls: false }, name);
     await game.close();
+  }
+});
+
+test('common screens: every control wholly in view beside the game, no scrolling, the game as large as that leaves', { timeout: 600000 }, async () => {
+  for (const { width, height, ratio = 1, touch = false, place, scale, least } of commonScreens) {
+    const name = `${width}x${height}@${ratio}`;
+    const game = new GamePage(browser, server.url + 'game/', join(outDir, 'screens'), { viewport: { width, height }, ratio, touch });
+    try {
+      assert.equal(await game.open(), 'running', name);
+      const { scale: shown } = game.placement;
+      if (scale !== undefined) assert.ok(Math.abs(shown - scale) < 1e-9, `${name}: the scale is ${shown}, not ${scale}`);
+      else assert.ok(shown >= least && !Number.isInteger(shown), `${name}: the scale is ${shown}`);
+      const controls = await controlsOnPage(game.page);
+      assert.deepEqual({ ...controls, shown: [] }, { shown: [], misplaced: [], scrolls: false, place }, name);
+      for (const control of ['new-set-button', 'new-set-seed', 'new-set-difficulty'])
+        assert.ok(controls.shown.includes(control), `${name}: no ${control}`);
+      // A seed refused, then a set being made: the status and the progress bar show,
+      // in view, and the game keeps its size and place.
+      for (const [seed, shows] of [['no seed', 'new-set-status'], ['7', 'new-set-progress']]) {
+        await game.page.fill('#new-set-seed', seed);
+        await game.page.click('#new-set-button');
+        const now = await controlsOnPage(game.page);
+        assert.ok(now.shown.includes(shows), `${name}: no ${shows} after the seed "${seed}"`);
+        assert.deepEqual({ ...now, shown: [] }, { shown: [], misplaced: [], scrolls: false, place }, `${name}, seed "${seed}"`);
+        assert.deepEqual(await game.page.evaluate(() => window.kvadrelPlacement()), game.placement, `${name}: the game moved`);
+      }
+    } finally {
+      await game.close();
+    }
   }
 });
 
@@ -780,5 +967,35 @@ test('after one visit the game starts and plays offline; a new build replaces th
   } finally {
     replay.remove();
     await game.close();
+  }
+});
+
+test('a set\'s address offline, after one visit: the page starts and makes the set', { timeout: 2400000 }, async () => {
+  const folder = join(www, 'offline-address');
+  cpSync(site, folder, { recursive: true });
+  const files = scratchDir('kvadrel-offline-address-');
+  const expectedFile = join(files, 'generated.bmp');
+  const native = generateNatively(7, expectedFile);
+  const game = new GamePage(browser, server.url + 'offline-address/', join(outDir, 'offline-address'));
+  try {
+    assert.equal(await game.open(), 'running');
+    await until(game.page, 'service worker', async () => (await navigator.serviceWorker.ready).active.state === 'activated');
+    await game.page.context().setOffline(true);
+    await game.page.goto(server.url + 'offline-address/?seed=7');
+    assert.equal(game.state = await game.settleStart(), 'running', 'no start offline from the address');
+    await until(game.page, 'the set', () => /^(opened|failed)$/.test(document.getElementById('new-set').dataset.state ?? ''),
+                null, 2400000);
+    await game.settle();
+    const panel = await panelOf(game.page);
+    assert.equal(panel.state, 'opened', panel.status);
+    await native;
+    assert.ok((await savedFromTitleMenu(game, files)).equals(readFileSync(expectedFile)),
+              'the set made offline differs from kvadrel-stages generate --seed 7');
+    assert.deepEqual(game.boxes, []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await native.catch(() => {});
+    await game.close();
+    rmSync(files, { recursive: true, force: true });
   }
 });

@@ -224,7 +224,8 @@ export function cropPicture(picture, left, top, width, height) {
 }
 
 // One page of the game in the browser. options: viewport (CSS pixels), ratio (device
-// pixels per CSS pixel), touch (play with the touch screen instead of the mouse).
+// pixels per CSS pixel), touch (play with the touch screen instead of the mouse),
+// initScript (run in the page before its own scripts).
 export class GamePage {
   constructor(browser, url, outDir, options = {}) {
     this.browser = browser;
@@ -233,8 +234,9 @@ export class GamePage {
     this.viewport = options.viewport ?? { width: 799, height: 490 };
     this.ratio = options.ratio ?? 1;
     this.touch = options.touch ?? false;
+    this.initScript = options.initScript ?? null;
     this.timeout = options.timeout ?? 30000;  // for each of the browser's steps: a navigation, a wait
-    this.scale = expectedScale(this.viewport, this.ratio);
+    this.scale = null;  // the page's, once checked against the room its controls leave the game
     this.mouseAt = [NaN, NaN];  // where the mouse is, in CSS pixels
     this.boxes = [];      // every message and error box, in order
     this.downloads = [];  // every download, in order
@@ -252,6 +254,7 @@ export class GamePage {
       acceptDownloads: true,
     });
     this.page.setDefaultTimeout(this.timeout);
+    if (this.initScript) await this.page.addInitScript(this.initScript);
     if (this.touch) this.cdp = await this.page.context().newCDPSession(this.page);
     this.errors = [];
     this.page.on('pageerror', error => this.errors.push(String(error)));
@@ -274,9 +277,10 @@ export class GamePage {
   // The viewport changed (a phone turned): where the game is now.
   async resize(viewport) {
     this.viewport = viewport;
-    this.scale = expectedScale(viewport, this.ratio);
     await this.page.setViewportSize(viewport);
-    await this.page.waitForFunction(scale => Math.abs(window.kvadrelPlacement().scale - scale) < 1e-9, this.scale);
+    // The page places the game on the resize, before the next frame.
+    await this.page.waitForFunction(({ width, height }) => innerWidth === width && innerHeight === height, viewport);
+    await this.page.evaluate(() => new Promise(requestAnimationFrame));
     await this.checkPlacement();
   }
 
@@ -296,19 +300,28 @@ export class GamePage {
     return state;
   }
 
-  // The page says where it put the game, in device pixels: at the scale expected,
-  // starting on a whole device pixel, about centred, the client area the game's size.
-  // The screenshots show whether it is painted there.
+  // The page says where it put the game, in device pixels, and the room its controls
+  // leave it (from the page's top left corner, in CSS pixels): at the scale expected
+  // for that room, starting on a whole device pixel, about centred in it (or, with the
+  // controls right of it, on the page), the client area the game's size. The
+  // screenshots show whether it is painted there; the layout test, that the controls
+  // lie in view outside it.
   async checkPlacement() {
     this.placement = await this.page.evaluate(() => window.kvadrelPlacement());
-    const { scale, left, top } = this.placement;
-    assert.ok(Math.abs(scale - this.scale) < 1e-9, `the scale for ${JSON.stringify(this.viewport)} at ${this.ratio} is ${scale}, not ${this.scale}`);
-    const room = [Math.round(this.viewport.width * this.ratio) - clientWidth * scale,
-                  Math.round(this.viewport.height * this.ratio) - clientHeight * scale];
-    [left, top].forEach((start, i) => {
-      assert.ok(Number.isInteger(start) && start >= 0 && start <= room[i] + 1e-6, `the game at ${left}, ${top} does not fit`);
-      assert.ok(Math.abs(start - room[i] / 2) <= 8 * this.ratio, `the game at ${left}, ${top} is not centred`);
-    });
+    const { scale, left, top, room } = this.placement;
+    const name = `${JSON.stringify(this.viewport)} at ${this.ratio}`;
+    assert.ok(room.width > 0 && room.width <= this.viewport.width && room.height > 0 && room.height <= this.viewport.height,
+              `the game's room ${JSON.stringify(room)} on ${name}`);
+    this.scale = expectedScale(room, this.ratio);
+    assert.ok(Math.abs(scale - this.scale) < 1e-9, `the scale for ${JSON.stringify(room)} of ${name} is ${scale}, not ${this.scale}`);
+    const spare = extent => Math.round(extent * this.ratio) - clientWidth * scale;
+    const spareWidths = [spare(room.width), spare(this.viewport.width)];
+    const spareHeight = Math.round(room.height * this.ratio) - clientHeight * scale;
+    const centred = (start, spareSize) => Math.abs(start - spareSize / 2) <= 8 * this.ratio;
+    assert.ok(Number.isInteger(left) && left >= 0 && left <= spareWidths[0] + 1e-6, `the game at ${left}, ${top} does not fit`);
+    assert.ok(Number.isInteger(top) && top >= 0 && top <= spareHeight + 1e-6, `the game at ${left}, ${top} does not fit`);
+    assert.ok(spareWidths.some(spareWidth => centred(left, spareWidth)) && centred(top, spareHeight),
+              `the game at ${left}, ${top} is not centred`);
     this.box = await this.page.locator('#client-area').boundingBox();
     const box = this.box;
     assert.ok(Math.abs(box.x * this.ratio - left) < 0.01 && Math.abs(box.y * this.ratio - top) < 0.01,
@@ -439,6 +452,13 @@ export class GamePage {
     } else throw new Error(`no touch for "${words.join(' ')}"`);
   }
 
+  // The page gives the game another size when its controls need more room (a
+  // question, a notice): the points and pictures follow.
+  async followPlacement() {
+    const now = await this.page.evaluate(() => window.kvadrelPlacement());
+    if (JSON.stringify(now) !== JSON.stringify(this.placement)) await this.checkPlacement();
+  }
+
   async perform(line, hooks, waitEachEvent = true) {
     this.waitEachEvent = waitEachEvent;
     const words = line.split(' ');
@@ -452,6 +472,7 @@ export class GamePage {
       (verb === 'open' ? this.openAnswers : this.saveAnswers).push(rest === 'cancel' ? null : rest);
       return;
     }
+    await this.followPlacement();
     const [x, y] = words.slice(-2).map(Number);
     if (verb !== 'move') assert.deepEqual(this.pointer, [x, y], `"${line}" where the pointer is not`);
     if (this.touch) {
@@ -500,6 +521,7 @@ export class GamePage {
   // each device pixel inside one game pixel of the shot has its colour exactly, each
   // across an edge a mix of the game pixels there (compareScaled).
   async compareWithShot(label, shotsDir, shot) {
+    await this.followPlacement();
     const actual = await this.screenshot();
     const picture = decodeBmp24(readFileSync(join(shotsDir, `${String(shot).padStart(4, '0')}.bmp`)));
     const { scale, zoom } = this.placement;
