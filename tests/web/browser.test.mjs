@@ -463,6 +463,19 @@ test('a set\'s address opens that set at load, as generate writes it, and the pa
         assert.ok((await savedFromTitleMenu(game, files)).equals(readFileSync(expectedFile)),
                   `the set of ${query} differs from kvadrel-stages generate --seed 7 ${options.join(' ')}`);
         assert.equal(await sharedAddress(game.page), server.url + 'game/' + address);
+        // Copy: onto the clipboard where the browser offers one; elsewhere the address is
+        // selected whole, for the player to copy.
+        await game.page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+        await game.page.click('#new-set-copy');
+        assert.deepEqual(await game.page.evaluate(async () => [await navigator.clipboard.readText(),
+                                                               document.getElementById('new-set-copy').textContent]),
+                         [server.url + 'game/' + address, 'Copied']);
+        await game.page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: undefined }));
+        await game.page.click('#new-set-copy');
+        assert.deepEqual(await game.page.evaluate(() => {
+          const field = document.activeElement;
+          return [field.id, field.value.slice(field.selectionStart, field.selectionEnd)];
+        }), ['new-set-address', server.url + 'game/' + address]);
         // The address and its Copy button in view with the rest on the desktop's screens.
         for (const { width, height, place } of commonScreens.filter(screen => !screen.touch)) {
           await game.resize({ width, height });
