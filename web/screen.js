@@ -150,8 +150,12 @@ function roomForGame(pageWidth, pageHeight, ratio) {
   if (newSetPanel.hidden) return { place: 'none', width: pageWidth, height: pageHeight - noteHeight };
   const below = { place: 'below', width: pageWidth, height: pageHeight - noteHeight - placePanel('below', 0, 0, pageWidth) };
   const side = { place: 'side', width: pageWidth - sideWidth, height: pageHeight - noteHeight };
-  if (placePanel('side', 0, 0, sideWidth) > pageHeight || side.width <= 0) return below;
-  return scaleFor(side.width, side.height, ratio) > scaleFor(below.width, below.height, ratio) ? side : below;
+  const sideFits = placePanel('side', 0, 0, sideWidth) <= pageHeight && side.width > 0;
+  const room = sideFits && scaleFor(side.width, side.height, ratio) > scaleFor(below.width, below.height, ratio) ? side : below;
+  // A window too small for both (a large browser zoom): the game as large as ever, the
+  // panel below it, where the page scrolls.
+  if (room.width < pageWidth / 2 || room.height < pageHeight / 2) return { ...below, height: pageHeight - noteHeight };
+  return room;
 }
 
 function placeNewSetPanel(where, left, top, gameWidth, gameHeight) {

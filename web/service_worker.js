@@ -85,6 +85,7 @@ self.addEventListener('fetch', event => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
+  // The query is the page's own business (a set's address): any query gets the same file.
   let path;
   try {
     path = decodeURIComponent(url.pathname.substring(scope.pathname.length)) || 'index.html';
