@@ -1,4 +1,4 @@
-// New sets: the stage generator in a worker (generator_worker.js), with its progress;
+// New sets: the stage generator in two workers (set_maker.js), with its progress;
 // the set it makes is opened as the title menu's open opens a chosen file, once the
 // game can (not while the editor is making a stage), and never over stages written in
 // the editor and not saved unless the player says so. The seed is shown, random at
@@ -6,6 +6,7 @@
 // `kvadrel-stages generate --seed N` makes.
 import { afterPointerEvent, callGame, request } from './game_events.js';
 import { placeArea } from './screen.js';
+import { startSet } from './set_maker.js';
 
 const panel = document.getElementById('new-set');
 const button = document.getElementById('new-set-button');
@@ -16,7 +17,7 @@ const question = document.getElementById('new-set-question');
 const saveFirst = document.getElementById('new-set-save');
 const openAnyway = document.getElementById('new-set-open');
 
-let worker = null;
+let stopSet = null;  // ends the workers making a set
 let made = null;     // the set made, { name, bytes, seed }, until the game takes it
 let trying = false;  // an open of it is in the game's queue
 const randomSeed = () => crypto.getRandomValues(new Uint32Array(1))[0];
@@ -42,8 +43,8 @@ function failed(reason) {
 }
 
 function stopWorker() {
-  if (worker) worker.terminate();
-  worker = null;
+  if (stopSet) stopSet();
+  stopSet = null;
 }
 
 // "stage 5", "stages 5 and 12", "stages 1, 2 and 30": the slots as the player numbers them.
@@ -88,7 +89,7 @@ export function takeNewSet() {
   return file;
 }
 
-function fromWorker({ data }) {
+function fromWorker(data) {
   if (data.progress) {
     const [done, total] = data.progress;
     if (total <= 0) return;
@@ -97,7 +98,7 @@ function fromWorker({ data }) {
     status.textContent = `Making thirty stages from seed ${panel.dataset.seed}: ` +
                          `${Math.floor(Math.min(done, total) * 100 / total)}%`;
   } else if (data.done) {
-    // A fresh module for each set, as each run of the command is a fresh process.
+    // Fresh modules for each set, as each run of the command is a fresh process.
     stopWorker();
     panel.dataset.seconds = data.done.seconds.toFixed(1);
     made = { name: `stages-seed-${data.done.seed}.bmp`, bytes: data.done.bytes, seed: data.done.seed };
@@ -108,22 +109,14 @@ function fromWorker({ data }) {
   }
 }
 
-// Starts making the set of `seed` (a whole number from 0 to 2^32 - 1). `options` go
-// to the generator as they are.
+// Starts making the set of `seed` (a whole number from 0 to 2^32 - 1), in place of
+// any set being made; `options.difficulty` is 'gentle', 'standard' (the default) or 'steep'.
 export function makeSet(seed, options = {}) {
-  if (worker === null) {
-    worker = new Worker('generator_worker.js');
-    worker.addEventListener('message', fromWorker);
-    worker.addEventListener('error', e => {
-      e.preventDefault();
-      failed('the generator could not be loaded from the web server (generator_worker.js, ' +
-             'kvadrel_generator.js and kvadrel_generator.wasm belong beside this page)');
-    });
-  }
+  stopWorker();
   panel.dataset.seed = String(seed);
   seedInput.value = String(seed);
   show('working', `Making thirty stages from seed ${seed}`);
-  worker.postMessage({ seed, ...options });
+  stopSet = startSet(seed, options, fromWorker);
 }
 
 button.addEventListener('click', () => {
