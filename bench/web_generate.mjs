@@ -7,8 +7,8 @@
 // Prints `web_generate_vs_native <ratio> 1.5`: the median of each seed's page time over
 // its native time, on the clock; and `web_generate_cpu_vs_native <ratio> -`: the same
 // for CPU time (the browser's processes against the command's), which the load moves
-// less. n/a when a run failed or the two files differ. The times, the load and the
-// workers' memory go to standard error.
+// less. n/a when a run failed or the two files differ. The times, the load, the
+// workers' memory and the page's longest frame meanwhile go to standard error.
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync, rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -68,16 +68,26 @@ function native(seed, out) {
 }
 
 // Seconds the page's set maker (the panel's own code) took, from its start to the set
-// made (the workers' start included), its bytes, and the largest heap each worker's
-// module had meanwhile.
+// made (the workers' start included), its bytes, the largest heap each worker's module
+// had meanwhile, and the page's longest frame.
 async function inPage(page, seed) {
   const cpu = runningChildrenCpu();
   const made = page.evaluate(async seed => {
     const { startSet } = await import('./set_maker.js');
-    return new Promise(resolve => startSet(seed, {}, answer => {
+    // The page's own thread meanwhile: the longest wait between two of its frames.
+    let [longestFrame, lastFrame, making] = [0, performance.now(), true];
+    const frame = now => {
+      longestFrame = Math.max(longestFrame, now - lastFrame);
+      lastFrame = now;
+      if (making) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    const answer = await new Promise(resolve => startSet(seed, {}, answer => {
       if (answer.done) resolve({ seconds: answer.done.seconds, bytes: Array.from(answer.done.bytes) });
       if (answer.failed) resolve({ failed: answer.failed });
     }));
+    making = false;
+    return { ...answer, longestFrame };
   }, seed);
   const heaps = new Map();  // each worker's largest heap seen
   let finished = false;
@@ -93,7 +103,8 @@ async function inPage(page, seed) {
   const memory = [...heaps.values()].filter(bytes => bytes > 0);
   const answer = await made;
   if (answer.failed) throw new Error(`the page made no set of seed ${seed}: ${answer.failed}`);
-  return { seconds: answer.seconds, cpu: runningChildrenCpu() - cpu, bytes: Buffer.from(answer.bytes), memory };
+  return { seconds: answer.seconds, cpu: runningChildrenCpu() - cpu, bytes: Buffer.from(answer.bytes), memory,
+           longestFrame: answer.longestFrame };
 }
 
 async function main() {
@@ -122,7 +133,7 @@ async function main() {
       const heaps = made.memory.map(bytes => (bytes / 1048576).toFixed(0)).join(' and ');
       console.error(`bench: seed ${seed}: ${natively.seconds.toFixed(2)} s natively (${natively.cpu.toFixed(2)} s CPU), ` +
                     `${made.seconds.toFixed(2)} s in the page (${made.cpu.toFixed(2)} s CPU, the browser's; its workers' ` +
-                    `heaps at most ${heaps} MB); load average ${load}`);
+                    `heaps at most ${heaps} MB; its longest frame ${made.longestFrame.toFixed(0)} ms); load average ${load}`);
     }
     console.log(`${figure} ${median(ratios).toFixed(2)} ${target}`);
     console.log(`${cpuFigure} ${median(cpuRatios).toFixed(2)} -`);
