@@ -1,7 +1,12 @@
-// The stage generator's worker: it runs kvadrel_generator.wasm away from the page, so
-// the game stays responsive while a set is made. Asked { seed }, it answers with
-// { progress: [done, total] } now and then, then { done: { seed, bytes, seconds } } or
-// { failed: reason }.
+// One of the stage generator's workers: it runs kvadrel_generator.wasm away from the
+// page, so the game stays responsive while a set is made. The page (set_maker.js) asks,
+// one question at a time:
+//   { works: seed }                      -> { works: [30 estimated attempt costs] }
+//   { make: { seed, difficulty, slot } } -> { progress: [done, total] } now and then,
+//                                           then { made: { slot, text } }
+//   { join: slots }                      -> { joined: bytes }, the stage file
+// Any of them may answer { failed: reason } instead, or { unloaded: reason } when the
+// module could not be loaded.
 'use strict';
 
 importScripts('kvadrel_generator.js');
@@ -17,20 +22,35 @@ const generator = KvadrelGenerator({
   },
 });
 
+function answer(module, { works, make, join }) {
+  if (works !== undefined) {
+    return { works: Array.from({ length: 30 }, (_, slot) => module.ccall('SlotWork', 'number', ['number', 'number'], [works, slot])) };
+  }
+  if (make !== undefined) {
+    lastProgress = 0;
+    const error = module.ccall('MakeSlot', 'string', ['number', 'string', 'number'], [make.seed, make.difficulty, make.slot]);
+    if (error !== '') return { failed: error };
+    return { made: { slot: make.slot, text: module.ccall('MadeSlot', 'string', [], []) } };
+  }
+  const path = '/new-set.bmp';
+  const error = module.ccall('JoinSetFile', 'string', ['string', 'string'], [join.join('\n'), path]);
+  if (error !== '') return { failed: error };
+  const bytes = module.FS.readFile(path);
+  module.FS.unlink(path);
+  return { joined: bytes };
+}
+
 onmessage = async message => {
-  const seed = message.data.seed;
+  let module;
   try {
-    const module = await generator;
-    const started = performance.now();
-    const path = '/new-set.bmp';
-    const error = module.ccall('GenerateSetFile', 'string', ['number', 'string'], [seed, path]);
-    if (error !== '') {
-      postMessage({ failed: error });
-      return;
-    }
-    const bytes = module.FS.readFile(path);
-    module.FS.unlink(path);
-    postMessage({ done: { seed, bytes, seconds: (performance.now() - started) / 1000 } }, [bytes.buffer]);
+    module = await generator;
+  } catch (error) {
+    postMessage({ unloaded: String(error && error.message ? error.message : error) });
+    return;
+  }
+  try {
+    const reply = answer(module, message.data);
+    postMessage(reply, reply.joined ? [reply.joined.buffer] : []);
   } catch (error) {
     postMessage({ failed: String(error && error.message ? error.message : error) });
   }

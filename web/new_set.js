@@ -1,4 +1,4 @@
-// New sets: the stage generator in a worker (generator_worker.js), with its progress;
+// New sets: the stage generator in two workers (set_maker.js), with its progress;
 // the set it makes is opened as the title menu's open opens a chosen file, once the
 // game can (not while the editor is making a stage), and never over stages written in
 // the editor and not saved unless the player says so. The seed is shown, random at
@@ -7,6 +7,7 @@
 import { afterPointerEvent, callGame, request } from './game_events.js';
 import { placeArea } from './screen.js';
 import { hideAddress, seedFrom, seedRule, setInAddress, showAddress } from './set_address.js';
+import { startSet } from './set_maker.js';
 
 const panel = document.getElementById('new-set');
 const button = document.getElementById('new-set-button');
@@ -18,7 +19,7 @@ const question = document.getElementById('new-set-question');
 const saveFirst = document.getElementById('new-set-save');
 const openAnyway = document.getElementById('new-set-open');
 
-let worker = null;
+let stopSet = null;  // ends the workers making a set
 let made = null;     // the set made, { name, bytes, seed }, until the game takes it
 let trying = false;  // an open of it is in the game's queue
 const randomSeed = () => crypto.getRandomValues(new Uint32Array(1))[0];
@@ -45,8 +46,8 @@ function failed(reason) {
 }
 
 function stopWorker() {
-  if (worker) worker.terminate();
-  worker = null;
+  if (stopSet) stopSet();
+  stopSet = null;
 }
 
 // "stage 5", "stages 5 and 12", "stages 1, 2 and 30": the slots as the player numbers them.
@@ -95,7 +96,7 @@ export function takeNewSet() {
   return file;
 }
 
-function fromWorker({ data }) {
+function fromWorker(data) {
   if (data.progress) {
     const [done, total] = data.progress;
     if (total <= 0) return;
@@ -104,7 +105,7 @@ function fromWorker({ data }) {
     status.textContent = `Making thirty stages from seed ${panel.dataset.seed}: ` +
                          `${Math.floor(Math.min(done, total) * 100 / total)}%`;
   } else if (data.done) {
-    // A fresh module for each set, as each run of the command is a fresh process.
+    // Fresh modules for each set, as each run of the command is a fresh process.
     stopWorker();
     panel.dataset.seconds = data.done.seconds.toFixed(1);
     made = { name: `stages-seed-${data.done.seed}.bmp`, bytes: data.done.bytes, seed: data.done.seed };
@@ -115,24 +116,16 @@ function fromWorker({ data }) {
   }
 }
 
-// Starts making the set of `seed` (a whole number from 0 to 2^32 - 1). `options` go
-// to the generator as they are: { difficulty: 'gentle' | 'standard' | 'steep' }.
+// Starts making the set of `seed` (a whole number from 0 to 2^32 - 1), in place of
+// any set being made; `options.difficulty` is 'gentle', 'standard' (the default) or 'steep'.
 export function makeSet(seed, options = {}) {
-  if (worker === null) {
-    worker = new Worker('generator_worker.js');
-    worker.addEventListener('message', fromWorker);
-    worker.addEventListener('error', e => {
-      e.preventDefault();
-      failed('the generator could not be loaded from the web server (generator_worker.js, ' +
-             'kvadrel_generator.js and kvadrel_generator.wasm belong beside this page)');
-    });
-  }
+  stopWorker();
   panel.dataset.seed = String(seed);
   panel.dataset.difficulty = options.difficulty ?? 'standard';
   seedInput.value = String(seed);
   difficultyChoice.value = panel.dataset.difficulty;
   show('working', `Making thirty stages from seed ${seed}`);
-  worker.postMessage({ seed, ...options });
+  stopSet = startSet(seed, options, fromWorker);
 }
 
 button.addEventListener('click', () => {

@@ -31,7 +31,7 @@ before(async () => {
   cpSync(site, join(www, 'game'), { recursive: true });
   cpSync(site, join(www, 'no-title-art'), { recursive: true });
   rmSync(join(www, 'no-title-art', 'bmp', 'タイトル.bmp'));
-  for (const file of ['kvadrel.wasm', 'kvadrel.js']) {
+  for (const file of ['kvadrel.wasm', 'kvadrel.js', 'kvadrel_generator.wasm', 'generator_worker.js']) {
     cpSync(site, join(www, `no-${file}`), { recursive: true });
     rmSync(join(www, `no-${file}`, file));
   }
@@ -255,12 +255,13 @@ test('a new set from the page\'s generator: the game plays on meanwhile, then op
     assert.equal((await panel()).state, 'working');
     await until(game.page, 'progress', () => document.getElementById('new-set-progress').value > 0, null, 300000);
 
-    // While the worker makes the set the game answers: the stage select screen, as the replay has it.
+    // While both workers make the set the game answers: the stage select screen, as the replay has it.
     const meanwhile = new Events().click(at.stageSelect).check('the stage select screen while the set is made');
     const replay = runReplay(kvadrel, site, meanwhile);
     replays.push(replay);
     await game.play(meanwhile, replay.shots);
     assert.equal((await panel()).state, 'working', 'the set was done before the game had answered a click');
+    assert.equal(game.page.workers().length, 2, 'the set is made by two workers');
 
     // Done, the set opens as the title menu's open would open generate's file.
     await until(game.page, 'new set', () => document.getElementById('new-set').dataset.state !== 'working', null, 2400000);
@@ -285,6 +286,84 @@ test('a new set from the page\'s generator: the game plays on meanwhile, then op
     replays.forEach(replay => replay.remove());
     await game.close();
     rmSync(files, { recursive: true, force: true });
+  }
+});
+
+// The page's workers still running once a terminated one has had time to be seen closed.
+async function workersLeft(page) {
+  for (let tries = 0; page.workers().length > 0 && tries < 100; ++tries) await page.waitForTimeout(50);
+  return page.workers().length;
+}
+
+test('a gentle set asked of makeSet is generate --difficulty gentle\'s, byte for byte; an unknown course is refused', { timeout: 2400000 }, async () => {
+  const seed = 11;
+  const files = scratchDir('kvadrel-gentle-');
+  const expectedFile = join(files, 'generated.bmp');
+  const native = generateNatively(seed, expectedFile, ['--difficulty', 'gentle']);
+  const game = new GamePage(browser, server.url + 'game/', join(outDir, 'gentle'));
+  const makeSet = (seed, options) => game.page.evaluate(([seed, options]) =>
+    import('./new_set.js').then(newSet => newSet.makeSet(seed, options)), [seed, options]);
+  try {
+    assert.equal(await game.open(), 'running');
+    await makeSet(seed, { difficulty: 'harsh' });
+    await until(game.page, 'the refusal', () => document.getElementById('new-set').dataset.state !== 'working', null, 300000);
+    assert.deepEqual(await panelOf(game.page), {
+      state: 'failed', status: 'No new set: the difficulty is gentle, standard or steep, not "harsh"', question: false });
+    assert.equal(await workersLeft(game.page), 0, 'a refused set leaves no worker running');
+
+    await makeSet(seed, { difficulty: 'gentle' });
+    await until(game.page, 'the set', () => document.getElementById('new-set').dataset.state !== 'working', null, 2400000);
+    await game.settle();
+    const { state, status } = await panelOf(game.page);
+    assert.equal(state, 'opened', status);
+    await native;
+    assert.ok((await savedFromTitleMenu(game, files)).equals(readFileSync(expectedFile)),
+              `the gentle set saved from the page differs from kvadrel-stages generate --seed ${seed} --difficulty gentle`);
+    assert.deepEqual(game.boxes, []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await native.catch(() => {});
+    await game.close();
+    rmSync(files, { recursive: true, force: true });
+  }
+});
+
+test('a generator that cannot be loaded, or a worker that dies: the panel says so plainly, the game plays on', { timeout: 900000 }, async () => {
+  const loadFailure = 'No new set: the generator could not be loaded from the web server (generator_worker.js, ' +
+                      'kvadrel_generator.js and kvadrel_generator.wasm belong beside this page)';
+  const cases = [
+    { what: 'the module missing on the server', folder: 'no-kvadrel_generator.wasm' },
+    { what: 'the worker\'s script missing on the server', folder: 'no-generator_worker.js' },
+    { what: 'a worker dying while the set is made', folder: 'game', die: true },
+  ];
+  const events = new Events().click(at.stageSelect).check('the stage select screen after the failure');
+  const replay = runReplay(kvadrel, site, events);
+  try {
+    for (const { what, folder, die } of cases) {
+      const game = new GamePage(browser, server.url + folder + '/', join(outDir, `generator-${folder}`));
+      try {
+        assert.equal(await game.open(), 'running', what);
+        await game.page.click('#new-set-button');
+        if (die) {
+          await until(game.page, 'progress', () => document.getElementById('new-set-progress').value > 0, null, 300000);
+          // An error a worker does not catch ends it as a crash would: in whichever is
+          // first between two slots, so that slots are left to make.
+          for (const worker of game.page.workers()) {
+            worker.evaluate(() => { setTimeout(() => { throw new Error('the worker died'); }); }).catch(() => {});
+          }
+        }
+        await until(game.page, 'the failure', () => document.getElementById('new-set').dataset.state !== 'working', null, 300000);
+        assert.deepEqual(await panelOf(game.page), { state: 'failed', status: loadFailure, question: false }, what);
+        assert.equal(await workersLeft(game.page), 0, `${what}: a worker still runs`);
+        game.errors.length = 0;  // the browser's own lines for the missing file or the error
+        await game.play(events, replay.shots);
+        assert.deepEqual(game.boxes, [], what);
+      } finally {
+        await game.close();
+      }
+    }
+  } finally {
+    replay.remove();
   }
 });
 
@@ -370,16 +449,17 @@ test('a new set never replaces a stage written in the editor unasked: it waits, 
   }
 });
 
-test('leaving the page while a set is being made: the generator stops, the page comes back whole', { timeout: 600000 }, async () => {
+test('leaving the page while a set is being made: both generators stop, the page comes back whole', { timeout: 600000 }, async () => {
   const game = new GamePage(browser, server.url + 'game/', join(outDir, 'leaving'));
   try {
     assert.equal(await game.open(), 'running');
     await game.page.click('#new-set-button');
     await until(game.page, 'progress', () => document.getElementById('new-set-progress').value > 0, null, 300000);
-    assert.equal(game.page.workers().length, 1, 'the generator runs in a worker');
-    const stopped = game.page.workers()[0].evaluate(() => new Promise(() => {})).catch(() => 'stopped');
+    assert.equal(game.page.workers().length, 2, 'the generator runs in two workers');
+    const stopped = Promise.all(game.page.workers().map(worker =>
+      worker.evaluate(() => new Promise(() => {})).catch(() => 'stopped')));
     await game.page.goto('about:blank');
-    assert.equal(await stopped, 'stopped');
+    assert.deepEqual(await stopped, ['stopped', 'stopped']);
     assert.deepEqual(game.page.workers(), []);
     await game.page.goBack();
     assert.equal(await game.settleStart(), 'running');
