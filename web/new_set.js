@@ -108,7 +108,8 @@ function fromWorker(data) {
     // Fresh modules for each set, as each run of the command is a fresh process.
     stopWorker();
     panel.dataset.seconds = data.done.seconds.toFixed(1);
-    made = { name: `stages-seed-${data.done.seed}.bmp`, bytes: data.done.bytes, seed: data.done.seed };
+    const course = panel.dataset.difficulty === 'standard' ? '' : `-${panel.dataset.difficulty}`;
+    made = { name: `stages-seed-${data.done.seed}${course}.bmp`, bytes: data.done.bytes, seed: data.done.seed };
     show('ready', `Seed ${data.done.seed}: thirty new stages made in ${Math.round(data.done.seconds)} s; opening them`);
     tryOpen(false);
   } else {
