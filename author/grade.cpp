@@ -62,45 +62,30 @@ Board Grow(const Board& x, const Board& within) {
     return r;
 }
 
-// The region of `within` that holds cell `seed`.
+// The cells of `x` (within `within`) and every cell of `within` they reach along an
+// unbroken run of their row, both ways. Adding `x` carries through each run from a
+// cell of `x` to the run's right end; the left ends come by doubling shifts (a run is
+// at most twelve cells). The never-free bits 12..15 of a row keep rows apart.
+std::uint64_t WholeRuns(std::uint64_t x, std::uint64_t within) {
+    x |= ((within + x) ^ within) & within;
+    std::uint64_t open = within;
+    x |= open & x >> 1;
+    open &= open >> 1;
+    x |= open & x >> 2;
+    open &= open >> 2;
+    x |= open & x >> 4;
+    open &= open >> 4;
+    x |= open & x >> 8;
+    return x;
+}
+
+// The region of `within` that holds cell `seed`: whole runs of a row at a time, then a
+// step up and down.
 Board Flood(int seed, const Board& within) {
     Board x;
     x.Set(seed);
     for (;;) {
-        const Board y = Grow(x, within);
-        if (y == x) return x;
-        x = y;
-    }
-}
-
-// The bits of `x` in reverse order: a row's cells from right to left, and the rows
-// from the last to the first.
-std::uint64_t Reversed(std::uint64_t x) {
-    x = (x >> 1 & 0x5555555555555555ull) | (x & 0x5555555555555555ull) << 1;
-    x = (x >> 2 & 0x3333333333333333ull) | (x & 0x3333333333333333ull) << 2;
-    x = (x >> 4 & 0x0F0F0F0F0F0F0F0Full) | (x & 0x0F0F0F0F0F0F0F0Full) << 4;
-    x = (x >> 8 & 0x00FF00FF00FF00FFull) | (x & 0x00FF00FF00FF00FFull) << 8;
-    x = (x >> 16 & 0x0000FFFF0000FFFFull) | (x & 0x0000FFFF0000FFFFull) << 16;
-    return x >> 32 | x << 32;
-}
-
-// The cells of `x` (within `within`) and every cell of `within` that follows one of
-// them to the right in an unbroken run of its row. Adding `x` carries through each run
-// of `within` from a cell of `x` to the run's end, and the never-free bits 12..15 of a
-// row stop the carry there.
-std::uint64_t RunsRightward(std::uint64_t x, std::uint64_t within) { return (((within + x) ^ within) & within) | x; }
-
-// The region of `within` that holds cell `seed`, for big regions: whole runs of a row
-// at a time, then a step up and down, which takes far fewer steps than growing a cell
-// at a time.
-Board FloodWide(int seed, const Board& within) {
-    Board x;
-    x.Set(seed);
-    for (;;) {
-        for (int i = 0; i < kWords; ++i) {
-            const std::uint64_t right = RunsRightward(x.w[i], within.w[i]);
-            x.w[i] = Reversed(RunsRightward(Reversed(right), Reversed(within.w[i])));
-        }
+        for (int i = 0; i < kWords; ++i) x.w[i] = WholeRuns(x.w[i], within.w[i]);
         const Board y = Grow(x, within);
         if (y == x) return x;
         x = y;
@@ -314,7 +299,7 @@ private:
             return true;
         }
         for (;;) {
-            const Board region = FloodWide(next.Lowest(), rest);
+            const Board region = Flood(next.Lowest(), rest);
             next = AndNot(next, region);
             if (next.Empty()) return true;  // the last one: the others are multiples of four
             if (region.Count() % 4 != 0) return false;
