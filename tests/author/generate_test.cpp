@@ -224,7 +224,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
     EXPECT_LT(Fraction(meter), tableShare + 0.01);
 
     // Through the frame: never back, and near the share of its work done, even though
-    // it took four times the attempts first thought.
+    // it took far more attempts than first thought.
     std::int64_t worked = kTableWork;
     std::int32_t found = 0, last = meter.Done();
     for (std::int32_t a = 1; a <= kFrameAttempts; ++a) {
