@@ -84,11 +84,27 @@ void GenerateProgressMeter::Update() {
     done_ = std::max(done_, now);
 }
 
-std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total) {
+double SecondsLeft(double elapsedSeconds, std::int32_t done, std::int32_t total) {
     // Below a hundredth done the pace says little yet.
-    if (total <= 0 || done >= total || done * 100LL < total || elapsedSeconds <= 0) return "";
-    const double left = elapsedSeconds * (total - done) / done;
+    if (total <= 0 || done >= total || done * 100LL < total || elapsedSeconds <= 0) return -1;
+    return elapsedSeconds * (total - done) / done;
+}
+
+std::string TimeLeftWords(double left) {
+    if (left < 0) return "";
     if (left < 10) return "a few seconds left";
     if (left < 90) return "about " + std::to_string(static_cast<int>(std::lround(left / 5)) * 5) + " s left";
     return "about " + std::to_string(std::lround(left / 60)) + " min left";
+}
+
+std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total) {
+    return TimeLeftWords(SecondsLeft(elapsedSeconds, done, total));
+}
+
+double SteadySecondsLeft(double shown, double sinceShown, double estimate) {
+    constexpr double kSteady = 1.5;
+    if (shown < 0 || estimate < 0) return estimate;
+    const double countDown = std::max(0.0, shown - std::max(0.0, sinceShown));
+    if (estimate <= countDown * kSteady && estimate * kSteady >= countDown) return countDown;
+    return estimate;
 }

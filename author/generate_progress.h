@@ -59,3 +59,12 @@ private:
 // `elapsedSeconds`, taking the rest to go at the same pace; "" while too little is done
 // to tell.
 std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total);
+// The seconds left at that pace, or a negative number while too little is done to tell.
+double SecondsLeft(double elapsedSeconds, std::int32_t done, std::int32_t total);
+// "a few seconds left", "about 40 s left", "about 3 min left"; "" for a negative time.
+std::string TimeLeftWords(double seconds);
+// The time left to show now, `sinceShown` seconds after `shown` was (negative: nothing
+// shown yet), when the pace says `estimate`: the count-down of what was shown while the
+// estimate stays within half again of it either way, so that the words do not flip
+// between neighbours as the pace wavers; else the estimate.
+double SteadySecondsLeft(double shown, double sinceShown, double estimate);
