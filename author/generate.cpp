@@ -20,6 +20,8 @@ namespace {
 constexpr std::int32_t kAttemptsPerSlot = 60;
 constexpr std::int32_t kMostThreads = 64;
 constexpr std::int32_t kCandidatesPerSlot = 8;
+// The slots whose first attempts run before the rest, dearest first.
+constexpr std::size_t kSampledSlots = 6;
 constexpr std::int32_t kRelayRounds = 40;
 constexpr std::int32_t kRegionTries = 12;
 constexpr std::int64_t kTilerBudget = 200000;
@@ -277,6 +279,15 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
     // need while other attempts of its slot run (better than idling). None left: every
     // slot not yet settled has handed out all its attempts, and no more will come.
     const auto next = [&](std::size_t& slot, std::int32_t& attempt) {
+        // One attempt of each of the dearest slots first: the progress learns what they
+        // cost while most of the run is still ahead.
+        for (std::size_t k = 0; k < std::min(order.size(), kSampledSlots); ++k)
+            if (runs[order[k]].issued == 0) {
+                slot = order[k];
+                attempt = runs[slot].issued++;
+                ++runs[slot].running;
+                return true;
+            }
         for (const bool ahead : {false, true})
             for (std::size_t i : order) {
                 SlotRun& run = runs[i];

@@ -2,45 +2,38 @@
 #include "author/generate_progress.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "core/field_bits.h"
 
 namespace {
 
-// Fitted to the placements per attempt of the thirty shipped figures: from about a
-// dozen on a figure without a free 2 x 2 square to a few hundred thousand on big open
-// ones, where the grader's budgets cap it. The fit is within a factor of three for
-// most figures; the measured work corrects it as slots finish.
-constexpr double kWorkPerAttemptOfNone = 12;
-constexpr double kGrowthPerSquare = 1.15;
-constexpr double kMostWorkPerAttempt = 250000;
-// What a placement was first thought to take, before any attempt ended.
-constexpr double kFirstSecondsPerPlacement = 1e-6;
+// Measured on the figures of seeds 21 to 26: an attempt costs about 14% more for each
+// free cell, from hundredths of a second on figures of 70 cells to seconds on 110, and
+// two attempts on one figure may differ threefold. Past 120 cells the grader's budgets
+// bound an attempt.
+constexpr double kGrowthPerCell = 0.13;  // on a natural log scale
+constexpr std::int32_t kMostCells = 120;
+// Before a slot's own attempts tell: the share of its attempts that find a stage. Big
+// figures need two to four attempts a stage; small ones find one nearly every time.
+constexpr double kFirstHits = 0.6;
 
-std::int32_t FreeSquares(const FreeRows& figure) {
-    std::int32_t squares = 0;
-    for (std::int32_t r = 0; r + 1 < kFieldRows; ++r) {
-        const std::uint32_t both = figure[r] & figure[r + 1];
-        squares += std::popcount(PairsInRow(both));
-    }
-    return squares;
+std::int32_t FreeCells(const FreeRows& figure) {
+    std::int32_t cells = 0;
+    for (std::uint16_t row : figure) cells += CountFree(row);
+    return cells;
 }
 
 }  // namespace
 
 double EstimatedAttemptWork(const FreeRows& figure) {
-    return std::min(kWorkPerAttemptOfNone * std::pow(kGrowthPerSquare, FreeSquares(figure)), kMostWorkPerAttempt);
+    return std::exp(kGrowthPerCell * std::min(FreeCells(figure), kMostCells));
 }
 
 GenerateProgressMeter::GenerateProgressMeter(const std::vector<FreeRows>& slots, std::int32_t attemptsPerSlot,
                                              std::int32_t candidatesPerSlot)
     : attemptsPerSlot_(attemptsPerSlot), candidatesPerSlot_(candidatesPerSlot) {
-    for (const FreeRows& figure : slots) {
-        slots_.push_back({EstimatedAttemptWork(figure)});
-        meanPerAttempt_ += slots_.back().perAttempt / static_cast<double>(slots.size());
-    }
+    for (const FreeRows& figure : slots) slots_.push_back({EstimatedAttemptWork(figure)});
     Update();
 }
 
@@ -60,43 +53,58 @@ void GenerateProgressMeter::SlotDone(std::size_t slot) {
 }
 
 void GenerateProgressMeter::Update() {
-    // The seconds a placement takes, from every attempt that ended, with two average
-    // attempts at the first guess added so that the first few move it little.
-    double seconds = 0, placements = 0;
+    // The seconds a unit of estimated work takes, from every attempt that ended.
+    double seconds = 0, work = 0;
     bool all = true;
     for (const Slot& s : slots_) {
         seconds += s.seconds;
-        placements += s.attempts * s.perAttempt;
+        work += s.attempts * s.perAttempt;
         all = all && s.done;
     }
     if (all) {
         done_ = kTotal;
         return;
     }
-    const double prior = 2 * meanPerAttempt_;
-    const double rate = (seconds + prior * kFirstSecondsPerPlacement) / (placements + prior);
+    if (work <= 0) return;  // nothing ended yet: nothing to tell
+    const double rate = seconds / work;
     double left = 0;
     for (const Slot& s : slots_) {
         if (s.done) continue;
-        // A slot under way: its attempts so far, with two attempts as estimated added,
-        // give the cost of an attempt and the share that find a stage.
-        const double cost = (s.seconds + 2 * rate * s.perAttempt) / (s.attempts + 2);
-        const double hitRate = (s.found + 2.0) / (s.attempts + 2.0);
+        // A slot's own attempts, with one as estimated added, give the cost of an
+        // attempt; they and one attempt at the first share of hits give how many more.
+        const double cost = (s.seconds + rate * s.perAttempt) / (s.attempts + 1);
+        const double hits = (s.found + kFirstHits) / (s.attempts + 1);
         const double attemptsLeft =
-            std::max(0.0, std::min<double>(attemptsPerSlot_ - s.attempts, (candidatesPerSlot_ - s.found) / hitRate));
+            std::max(0.0, std::min<double>(attemptsPerSlot_ - s.attempts, (candidatesPerSlot_ - s.found) / hits));
         left += attemptsLeft * cost;
     }
-    const double fraction = seconds + left > 0 ? seconds / (seconds + left) : 0;
+    const double fraction = seconds / (seconds + left);
     // Short of the end until the last slot is done, and never back.
     const auto now = static_cast<std::int32_t>(std::min<double>(kTotal - 1, fraction * kTotal));
     done_ = std::max(done_, now);
 }
 
-std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total) {
+double SecondsLeft(double elapsedSeconds, std::int32_t done, std::int32_t total) {
     // Below a hundredth done the pace says little yet.
-    if (total <= 0 || done >= total || done * 100LL < total || elapsedSeconds <= 0) return "";
-    const double left = elapsedSeconds * (total - done) / done;
+    if (total <= 0 || done >= total || done * 100LL < total || elapsedSeconds <= 0) return -1;
+    return elapsedSeconds * (total - done) / done;
+}
+
+std::string TimeLeftWords(double left) {
+    if (left < 0) return "";
     if (left < 10) return "a few seconds left";
     if (left < 90) return "about " + std::to_string(static_cast<int>(std::lround(left / 5)) * 5) + " s left";
     return "about " + std::to_string(std::lround(left / 60)) + " min left";
+}
+
+std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total) {
+    return TimeLeftWords(SecondsLeft(elapsedSeconds, done, total));
+}
+
+double SteadySecondsLeft(double shown, double sinceShown, double estimate) {
+    constexpr double kSteady = 1.5;
+    if (shown < 0 || estimate < 0) return estimate;
+    const double countDown = std::max(0.0, shown - std::max(0.0, sinceShown));
+    if (estimate <= countDown * kSteady && estimate * kSteady >= countDown) return countDown;
+    return estimate;
 }

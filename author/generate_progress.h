@@ -1,13 +1,13 @@
 // The generator's progress: how much of the run's time is gone, from the time each
 // attempt took, measured, and an estimate of the attempts to come.
 //
-// Before the first attempt each slot's cost is estimated from its figure, in the grader's
-// and tiling counter's placements: every free 2 x 2 square of it makes an attempt about
-// 15% dearer, up to a ceiling the grader's budgets set (an attempt on a big open figure
-// costs ten thousand times one on a small one). The seconds an estimated placement
-// takes are learnt from every attempt that ended, and within a slot its own attempts
-// say what one costs and how many found a stage, which says how many are left. Slots
-// may run in any order and side by side; the time is the threads' time added up.
+// Before the first attempt each slot's cost is estimated from its figure's free cells:
+// an attempt on a figure of 110 cells costs about a hundred times one on 75. The seconds
+// a unit of that estimate takes are learnt from every attempt that ended, and within a
+// slot its own attempts say what one costs and how many found a stage, which says how
+// many are left. The generator starts the dearest slots first, so that their own times
+// replace the estimate early. Slots may run in any order and side by side; the time is
+// the threads' time added up.
 //
 // The meter only watches: nothing of it feeds back into the stages made.
 #pragma once
@@ -18,7 +18,8 @@
 
 #include "author/solver.h"
 
-// What an attempt of the generator on this figure is expected to cost, in placements.
+// What an attempt of the generator on this figure is expected to cost, in units only
+// the comparison of two figures gives a meaning to.
 double EstimatedAttemptWork(const FreeRows& figure);
 
 class GenerateProgressMeter {
@@ -50,7 +51,6 @@ private:
         bool done = false;
     };
     std::vector<Slot> slots_;
-    double meanPerAttempt_ = 0;
     std::int32_t attemptsPerSlot_, candidatesPerSlot_;
     std::int32_t done_ = 0;
 };
@@ -59,3 +59,12 @@ private:
 // `elapsedSeconds`, taking the rest to go at the same pace; "" while too little is done
 // to tell.
 std::string TimeLeftText(double elapsedSeconds, std::int32_t done, std::int32_t total);
+// The seconds left at that pace, or a negative number while too little is done to tell.
+double SecondsLeft(double elapsedSeconds, std::int32_t done, std::int32_t total);
+// "a few seconds left", "about 40 s left", "about 3 min left"; "" for a negative time.
+std::string TimeLeftWords(double seconds);
+// The time left to show now, `sinceShown` seconds after `shown` was (negative: nothing
+// shown yet), when the pace says `estimate`: the count-down of what was shown while the
+// estimate stays within half again of it either way, so that the words do not flip
+// between neighbours as the pace wavers; else the estimate.
+double SteadySecondsLeft(double shown, double sinceShown, double estimate);

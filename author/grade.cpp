@@ -62,11 +62,30 @@ Board Grow(const Board& x, const Board& within) {
     return r;
 }
 
-// The region of `within` that holds cell `seed`.
+// The cells of `x` (within `within`) and every cell of `within` they reach along an
+// unbroken run of their row, both ways. Adding `x` carries through each run from a
+// cell of `x` to the run's right end; the left ends come by doubling shifts (a run is
+// at most twelve cells). The never-free bits 12..15 of a row keep rows apart.
+std::uint64_t WholeRuns(std::uint64_t x, std::uint64_t within) {
+    x |= ((within + x) ^ within) & within;
+    std::uint64_t open = within;
+    x |= open & x >> 1;
+    open &= open >> 1;
+    x |= open & x >> 2;
+    open &= open >> 2;
+    x |= open & x >> 4;
+    open &= open >> 4;
+    x |= open & x >> 8;
+    return x;
+}
+
+// The region of `within` that holds cell `seed`: whole runs of a row at a time, then a
+// step up and down.
 Board Flood(int seed, const Board& within) {
     Board x;
     x.Set(seed);
     for (;;) {
+        for (int i = 0; i < kWords; ++i) x.w[i] = WholeRuns(x.w[i], within.w[i]);
         const Board y = Grow(x, within);
         if (y == x) return x;
         x = y;
@@ -131,6 +150,9 @@ bool RegionsFit(Board free) {
 struct Live {
     std::int32_t id;
     bool ruledOut;  // by the region rule, earlier on this line of play
+    // The region rule let it be, seen within its window alone, and nothing has been
+    // laid in that window since: it still does.
+    bool regionOk;
 };
 
 struct State {
@@ -253,22 +275,29 @@ private:
         std::size_t n = 0;
         for (const Live& l : state.live) {
             const Placement& q = all_[l.id];
-            if (!q.cells.Meets(p.cells) && state.stock[q.where.piece] > 0) state.live[n++] = l;
+            if (q.cells.Meets(p.cells) || state.stock[q.where.piece] == 0) continue;
+            state.live[n] = l;
+            if (l.regionOk && q.window.Meets(p.cells)) state.live[n].regionOk = false;
+            ++n;
         }
         state.live.resize(n);
         path_.push_back(p.where);
         return true;
     }
 
-    // Whether laying `p` on `free` leaves every region a multiple of four cells. The
-    // regions of `free` are all multiples of four, so only those next to `p` matter,
-    // and when they are one region it is one piece smaller.
-    bool RegionOk(const Board& free, const Placement& p) const {
+    // Whether laying `l` on `free` leaves every region a multiple of four cells. The
+    // regions of `free` are all multiples of four, so only those next to the piece
+    // matter, and when they are one region it is one piece smaller. When its window
+    // alone shows that, the answer holds until a piece is laid in the window.
+    bool RegionOk(const Board& free, Live& l) const {
+        if (l.regionOk) return true;
+        const Placement& p = all_[l.id];
         const Board rest = AndNot(free, p.cells);
         Board next = Grow(p.cells, rest);
-        if (next.Empty()) return true;
-        const Board local = Flood(next.Lowest(), And(rest, p.window));
-        if (AndNot(next, local).Empty()) return true;
+        if (next.Empty() || AndNot(next, Flood(next.Lowest(), And(rest, p.window))).Empty()) {
+            l.regionOk = true;
+            return true;
+        }
         for (;;) {
             const Board region = Flood(next.Lowest(), rest);
             next = AndNot(next, region);
@@ -297,7 +326,7 @@ private:
             for (std::size_t j = 0; j < state.live.size(); ++j) {
                 const Placement& p = all_[state.live[j].id];
                 if (!p.cells.Test(forced)) continue;
-                if (state.live[j].ruledOut || !RegionOk(state.free, p)) return false;
+                if (state.live[j].ruledOut || !RegionOk(state.free, state.live[j])) return false;
                 rule = Deduction::Fit;
                 pick = static_cast<std::int32_t>(j);
                 return true;
@@ -310,7 +339,7 @@ private:
         std::array<std::int32_t, kPieceCount> places{};
         for (Live& l : state.live) {
             const Placement& p = all_[l.id];
-            if (!l.ruledOut && !RegionOk(state.free, p)) l.ruledOut = true;
+            if (!l.ruledOut && !RegionOk(state.free, l)) l.ruledOut = true;
             if (l.ruledOut) continue;
             for (std::int32_t c : p.cell) ++open[c];
             ++places[p.where.piece];
@@ -371,8 +400,8 @@ private:
                 const int c = i * 64 + std::countr_zero(bits);
                 if (fewest < 0 || fit[c] < fit[fewest]) fewest = c;
             }
-        for (const Live& l : state.live)
-            if (all_[l.id].cells.Test(fewest) && RegionOk(state.free, all_[l.id])) guesses.push_back(l.id);
+        for (Live& l : state.live)
+            if (all_[l.id].cells.Test(fewest) && RegionOk(state.free, l)) guesses.push_back(l.id);
         return !guesses.empty();
     }
 
@@ -419,7 +448,7 @@ StageGrade Search(const FreeRows& free, const std::array<std::int32_t, kPieceCou
     state.stock = stock;
     std::vector<Placement> all = AllPlacements(board);
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (stock[all[i].where.piece] > 0) state.live.push_back({static_cast<std::int32_t>(i), false});
+        if (stock[all[i].where.piece] > 0) state.live.push_back({static_cast<std::int32_t>(i), false, false});
 
     Grader grader(std::move(all), workBudget, seconds, asPerson);
     const Outcome out = grader.Explore(std::move(state));

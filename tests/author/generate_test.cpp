@@ -224,7 +224,7 @@ TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
     EXPECT_LT(Fraction(meter), tableShare + 0.01);
 
     // Through the frame: never back, and near the share of its work done, even though
-    // it took four times the attempts first thought.
+    // it took far more attempts than first thought.
     std::int64_t worked = kTableWork;
     std::int32_t found = 0, last = meter.Done();
     for (std::int32_t a = 1; a <= kFrameAttempts; ++a) {
@@ -272,6 +272,35 @@ TEST(GenerateProgressTest, TheTimeLeftGoesAtThePaceSoFar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TimeLeftText(c.elapsed, c.done, c.total), c.text);
+    }
+}
+
+// The words must not flip between "a few seconds" and "about 10 s" as the pace wavers
+// around ten seconds: what was shown counts down while the pace stays near it.
+TEST(GenerateProgressTest, TheTimeLeftCountsDownWhileThePaceAgrees) {
+    struct Case {
+        double shown, since, estimate, steady;
+    };
+    const Case cases[] = {
+        {-1, 0, 12, 12},      // nothing shown yet: the pace
+        {12, 0.5, -1, -1},    // the pace cannot tell any more
+        {12, 0.5, 9, 11.5},   // wavering below: the count-down
+        {12, 0.5, 16, 11.5},  // wavering above
+        {12, 0.5, 30, 30},    // far above: the pace
+        {12, 0.5, 5, 5},      // far below
+        {3, 5, 4, 4},         // the count-down ran out: the pace
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.estimate);
+        EXPECT_DOUBLE_EQ(SteadySecondsLeft(c.shown, c.since, c.estimate), c.steady);
+    }
+    // A pace wavering between 10.5 and 9.5 s left, a tenth of a second apart, reads
+    // "about 10 s left" throughout; read straight it would flip at every step.
+    double shown = -1;
+    for (const double pace : {10.5, 9.5, 10.5, 9.5, 10.5, 9.5}) {
+        SCOPED_TRACE(pace);
+        shown = SteadySecondsLeft(shown, 0.1, pace);
+        EXPECT_EQ(TimeLeftWords(shown), "about 10 s left");
     }
 }
 

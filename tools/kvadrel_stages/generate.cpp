@@ -68,8 +68,8 @@ bool ParseGrades(const std::string& text, double& first, double& last) {
 }
 
 // A bar on standard error with the time left, from the first second on: short runs
-// stay quiet. The generator's progress moves evenly in time, so the pace so far gives
-// the time left.
+// stay quiet. The generator's progress follows the time gone, so the pace so far gives
+// the time left, counted down steadily while the pace agrees.
 class ProgressBar {
 public:
     void Show(std::int32_t done, std::int32_t total) {
@@ -81,7 +81,11 @@ public:
         const int percent = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 100;
         // A new percentage at once, a new time left at most twice a second.
         if (shown_ && percent == lastPercent_ && now - lastShown_ < milliseconds(500)) return;
-        const std::string left = TimeLeftText(duration<double>(now - start_).count(), done, total);
+        // The time left counts down steadily while the pace agrees with it.
+        const double estimate = SecondsLeft(duration<double>(now - start_).count(), done, total);
+        secondsLeft_ = SteadySecondsLeft(secondsLeft_, duration<double>(now - leftAt_).count(), estimate);
+        leftAt_ = now;
+        const std::string left = TimeLeftWords(secondsLeft_);
         std::string line = "generating [" + std::string(filled, '#') + std::string(kWidth - filled, '.') + "] ";
         line += (percent < 100 ? percent < 10 ? "  " : " " : "") + std::to_string(percent) + "%";
         if (!left.empty()) line += "  " + left;
@@ -100,7 +104,8 @@ public:
     }
 
 private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), lastShown_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), lastShown_, leftAt_;
+    double secondsLeft_ = -1;  // as last shown; negative: none yet
     bool shown_ = false;
     int lastPercent_ = -1;
     std::size_t lastLength_ = 0;
