@@ -272,14 +272,24 @@ public:
     // `work`: the positions the search spent to prove it; of a bucket's two entries the
     // one that saved less work makes room.
     void Add(const Key& key, std::int64_t work) {
-        if (slots_.empty()) slots_.resize(std::size_t{2} << kBucketBits);
+        if (slots_.empty()) slots_.resize(std::size_t{2} << bucketBits_);
         const std::size_t b = Bucket(key);
         Entry& victim = slots_[b].work <= slots_[b + 1].work ? slots_[b] : slots_[b + 1];
         victim = {key, work};
     }
+    // A long search meets more positions than the first table holds: a larger one keeps
+    // the entries it had.
+    void Grow(int bucketBits) {
+        if (bucketBits <= bucketBits_) return;
+        std::vector<Entry> old;
+        old.swap(slots_);
+        bucketBits_ = bucketBits;
+        for (const Entry& e : old)
+            if (e.work > 0) Add(e.key, e.work);
+        if (slots_.empty()) slots_.resize(std::size_t{2} << bucketBits_);
+    }
 
 private:
-    static constexpr int kBucketBits = 17;
     struct Entry {
         Key key;
         std::int64_t work;
@@ -289,20 +299,25 @@ private:
         for (std::size_t i = 0; i < a.size(); ++i) diff |= a[i] ^ b[i];
         return diff == 0;
     }
-    static std::size_t Bucket(const Key& key) {
+    std::size_t Bucket(const Key& key) const {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
         for (std::uint64_t v : key) {
             h ^= v;
             h *= 0xBF58476D1CE4E5B9ull;
             h ^= h >> 31;
         }
-        return static_cast<std::size_t>(h >> (64 - kBucketBits)) * 2;
+        return static_cast<std::size_t>(h >> (64 - bucketBits_)) * 2;
     }
+    int bucketBits_ = 17;
     std::vector<Entry> slots_;
 };
 
 // Searches that visit fewer positions than this never touch the dead-end table.
 constexpr std::int64_t kDeadEndsFrom = 4096;
+// A search past this many positions moves to a table of 2^20 buckets (96 MiB), where
+// the long ones on whole fields of few kinds meet a third fewer positions.
+constexpr std::int64_t kDeadEndsGrowAt = std::int64_t{1} << 21;
+constexpr int kDeadEndsGrownBits = 20;
 // The clock is read once per this many positions.
 constexpr std::int64_t kClockEvery = 1024;
 
@@ -329,6 +344,7 @@ struct Search {
             return 0;
         }
         ++result.nodes;
+        if (result.nodes == kDeadEndsGrowAt) deadEnds.Grow(kDeadEndsGrownBits);
         if (result.nodes % kClockEvery == 0 &&
             ((limits.stop != nullptr && limits.stop->load(std::memory_order_relaxed)) ||
              (limits.seconds > 0 && std::chrono::steady_clock::now() > deadline))) {
@@ -387,10 +403,12 @@ struct Search {
             tryPlacement(forced, fits[forced].Lowest());
         } else {
             // The cell with the fewest placements over it, the first in reading order
-            // among equals.
+            // among equals (SolverLimits::readingOrder: see there).
             const Board low = AndNot(free, c3);
             int cell = -1;
-            for (int n = 1; n <= 7 && cell < 0; ++n) {
+            // In reading order, still a cell with one or two placements first: it costs
+            // few branches wherever it lies.
+            for (int n = 1; n <= (limits.readingOrder ? 2 : 7) && cell < 0; ++n) {
                 Board m = low;
                 m = (n & 1) ? m & c0 : AndNot(m, c0);
                 m = (n & 2) ? m & c1 : AndNot(m, c1);

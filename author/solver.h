@@ -41,6 +41,13 @@ struct SolverLimits {
     // in another order, from the last row up, which settles some stocks far sooner. The
     // tilings come back in the field's own orientation.
     bool turned = false;
+    // Branch on the first free cell in reading order unless some cell has only one or
+    // two placements over it, not on the cell the fewest placements cover. The positions
+    // met then differ only near one edge of what is laid, so the same remainder comes
+    // back far more often and the table of dead ends cuts more: on whole fields of few
+    // kinds, from the last row up, it settles the slowest stocks in a third to a half
+    // of the positions.
+    bool readingOrder = false;
 };
 
 struct SolverResult {

@@ -1,9 +1,10 @@
 // Deciding a stage within a time budget: the search (author/solver.h) alone first; when
-// it has not settled the stage after a moment, the same search on the field turned half
-// a turn beside it, and after a short while the SAT half (author/sat_tiling.h) too, each
-// in a thread of its own. The first to decide wins and stops the others. The search's
-// root checks prove in one position what the SAT solver cannot; the SAT solver settles
-// stocks of few kinds that the search takes minutes over. A build without the SAT
+// it has not settled the stage after a moment, a second search beside it on the field
+// turned half a turn, branching in reading order (SolverLimits::readingOrder), and
+// after a short while the SAT half (author/sat_tiling.h) too, each in a thread of its
+// own. The first to decide wins and stops the others. The search's root checks prove in
+// one position what the SAT solver cannot; the SAT solver settles stocks of few kinds
+// that the search takes minutes over. A build without the SAT
 // library has the search alone, in one order and one thread.
 #pragma once
 
@@ -23,9 +24,9 @@ struct PortfolioLimits {
     double seconds = kStageSeconds;  // the whole budget; 0: none
     // The seconds of CPU time the search spends alone before a second search, of the
     // field turned half a turn (SolverLimits::turned), joins it (negative: never), and
-    // before the SAT half joins. On whole fields of few kinds one of the two orders often
-    // settles in a tenth of the other's positions; the SAT half decides none of those
-    // sooner than a search, so it comes later.
+    // before the SAT half joins. On whole fields of few kinds one of the two searches
+    // often settles in a tenth of the other's positions; the SAT half decides none of
+    // those sooner than a search, so it comes later.
     double turnAfter = 0.05;
     double satAfter = 1;
     bool sat = true;               // false: the search alone

@@ -2,10 +2,11 @@
 // instance counted to two tilings (or proved to have none). The search's families run
 // the search alone under a budget of positions (100 million) and print
 // `solver_<family>_worst_seconds <s> 1` (CPU seconds of the slowest instance) and
-// `solver_<family>_undecided <n> 0`. The few-kinds family runs as `check` decides a
-// stage (the search, the turned search and the SAT solver side by side) within 60
-// seconds, and prints `solver_few_kinds_decided`, `_undecided`, `_slowest_seconds` and
-// `_p95_seconds` (seconds on two free cores, from CPU time), with their targets. The
+// `solver_<family>_undecided <n> 0`. The two few-kinds families (`few_kinds` and
+// `few_kinds_mix`) run as `check` decides a stage (the search, the turned search and
+// the SAT solver side by side) within 60 seconds, and print `solver_<family>_decided`,
+// `_undecided`, `_slowest_seconds` and `_p95_seconds` (seconds on two free cores, from
+// CPU time), with their targets. The
 // instances, their verdicts and times go to standard error.
 //
 //   solver_families [--quick] STAGES.bmp     --quick: without the known hard stocks
@@ -123,12 +124,12 @@ void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
     std::fprintf(stderr, "bench: %s: %zu instances, %d decided, %d undecided, slowest %s (%.3f s), p95 %.3f s\n",
                  family.name.c_str(), family.instances.size(), decided, undecided, slowestName.c_str(), slowest, p95);
     if (!printFigures) return;
-    // Targets: every instance decided, within the minute check gives a stage, and 95 of
-    // 100 within a second, the wait an author hardly notices.
+    // Targets: every instance decided, each within fifteen seconds, and 95 of 100 within
+    // half a second, a wait an author hardly notices.
     std::printf("solver_%s_decided %d -\n", family.name.c_str(), decided);
     std::printf("solver_%s_undecided %d 0\n", family.name.c_str(), undecided);
-    std::printf("solver_%s_slowest_seconds %.3f 60\n", family.name.c_str(), slowest);
-    std::printf("solver_%s_p95_seconds %.3f 1\n", family.name.c_str(), p95);
+    std::printf("solver_%s_slowest_seconds %.3f 15\n", family.name.c_str(), slowest);
+    std::printf("solver_%s_p95_seconds %.3f 0.5\n", family.name.c_str(), p95);
     std::fflush(stdout);
 }
 
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     }
     for (const SolverFamily& family : MakeSolverFamilies(stages)) RunFamily(family, kNodeBudget, "1", "0");
     RunPortfolioFamily(MakeFewKindsFamily(), true);
+    RunPortfolioFamily(MakeFewKindsMixFamily(), true);
     // The slowest stocks known, for the log only: each may take the whole minute.
     if (!quick) RunPortfolioFamily(MakeKnownHardFamily(), false);
     return 0;

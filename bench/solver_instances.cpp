@@ -34,12 +34,13 @@ struct RandomTiler {
         for (std::int32_t k = 0; k < kPieceCount; ++k) {
             const double draw = std::uniform_real_distribution<double>(0, 1)(random);
             // Smaller keys first: a heavy weight draws small keys more often.
-            double key = -std::log(draw + 1e-12) / weight[k];
+            double key = weight[k] > 0 ? -std::log(draw + 1e-12) / weight[k] : HUGE_VAL;
             if (balance) key += used[k];
             order[k] = {key, k};
         }
         std::sort(order.begin(), order.end());
         for (const auto& [key, k] : order) {
+            if (weight[k] <= 0) continue;  // a kind left out of the stock
             // The piece's cell that lands on (c, r) is its first in reading order.
             const FirstCellShape& shape = FirstCellShapes()[k];
             bool fits = true;
@@ -178,6 +179,62 @@ SolverFamily MakeFewKindsFamily() {
         if (!RegionsFitPieces(in.free) || !ColoursFitStock(in.free, in.stock)) continue;
         family.instances.push_back(in);
         ++n;
+    }
+    return family;
+}
+
+SolverFamily MakeFewKindsMixFamily() {
+    std::mt19937 random(kSeed + 2);
+    const FreeRows whole = Rectangle(kFieldRows);
+    SolverFamily family{"few_kinds_mix", {}};
+    auto keep = [&](SolverInstance in) {
+        if (!RegionsFitPieces(in.free) || !ColoursFitStock(in.free, in.stock)) return false;
+        family.instances.push_back(std::move(in));
+        return true;
+    };
+    auto drawKinds = [&](std::int32_t count) {
+        std::array<std::int32_t, kPieceCount> kinds;
+        for (std::int32_t k = 0; k < kPieceCount; ++k) kinds[k] = k;
+        std::shuffle(kinds.begin(), kinds.end(), random);
+        return std::vector<std::int32_t>(kinds.begin(), kinds.begin() + count);
+    };
+    // Stocks that tile: a random tiling by two to five kinds (most pairs and many
+    // triples tile no whole field: those draws are skipped), then the same stock with
+    // one piece moved from one of its kinds to another, which mostly tiles nothing and
+    // is the kind of stock that is slow to refute.
+    std::vector<std::array<std::int32_t, kPieceCount>> tiling;
+    for (std::int32_t draw = 0; draw < 4000 && tiling.size() < kFewKindsMixTiling; ++draw) {
+        const std::vector<std::int32_t> kinds = drawKinds(2 + draw % 4);
+        std::array<double, kPieceCount> weight{};
+        for (std::int32_t k : kinds) weight[k] = 1.0;
+        SolverInstance in{std::to_string(kinds.size()) + " kinds tiling " + std::to_string(tiling.size()), whole, {}};
+        if (!RandomStock(whole, random, weight, draw % 4 < 2, in.stock)) continue;
+        if (keep(in)) tiling.push_back(in.stock);
+    }
+    for (std::size_t i = 0; i < tiling.size(); ++i) {
+        std::vector<std::int32_t> held;
+        for (std::int32_t k = 0; k < kPieceCount; ++k)
+            if (tiling[i][k] > 0) held.push_back(k);
+        if (held.size() < 2) continue;
+        for (std::int32_t attempt = 0; attempt < 20; ++attempt) {
+            std::array<std::int32_t, kPieceCount> stock = tiling[i];
+            const std::int32_t from = held[random() % held.size()], to = held[random() % held.size()];
+            if (from == to || stock[from] == 0) continue;
+            --stock[from];
+            ++stock[to];
+            if (keep({std::to_string(held.size()) + " kinds moved " + std::to_string(i), whole, stock})) break;
+        }
+    }
+    // Random counts of three kinds, and of two or three with one kind barely present.
+    for (std::int32_t n = 0, draw = 0; n < kFewKindsMixRandom && draw < 100000; ++draw) {
+        const std::int32_t count = draw % 3 == 0 ? 2 : 3;
+        const std::vector<std::int32_t> kinds = drawKinds(count);
+        SolverInstance in{std::to_string(count) + " kinds random " + std::to_string(n), whole, {}};
+        const std::int32_t few = draw % 2 == 0 ? 1 + static_cast<std::int32_t>(random() % 3) : 0;
+        in.stock[kinds[0]] = few;
+        for (std::int32_t i = few; i < 39; ++i)
+            ++in.stock[kinds[few > 0 ? 1 + random() % (count - 1) : random() % count]];
+        if (keep(in)) ++n;
     }
     return family;
 }

@@ -33,6 +33,15 @@ std::vector<SolverFamily> MakeSolverFamilies(const StageValues& stages);
 constexpr std::int32_t kFewKindsCount = 48;
 SolverFamily MakeFewKindsFamily();
 
+// A second family of whole open fields made from another seed, so that a figure is not
+// tuned to the first: stocks of two to five kinds from random tilings (these tile),
+// the same stocks with one piece moved to another of their kinds (these mostly do not),
+// and random counts of two or three kinds, some with one kind of only one to three
+// pieces. Like the few-kinds family, only stocks that pass every root check.
+constexpr std::size_t kFewKindsMixTiling = 16;
+constexpr std::int32_t kFewKindsMixRandom = 16;
+SolverFamily MakeFewKindsMixFamily();
+
 // The slowest stocks of that kind a wider search found, named by their stock.
 SolverFamily MakeKnownHardFamily();
 

@@ -325,16 +325,20 @@ TEST(SolverTest, AgreesWithAPlainCountOnRandomSmallFields) {
         for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free)) << "round " << round;
         // The field turned half a turn has as many tilings, and each comes back as a
         // tiling of the field itself with its own stock (the fields are lopsided, so a
-        // piece turned to the wrong kind or anchor shows).
-        SolverLimits turned;
-        turned.tilings = 1000;
-        turned.kept = 1000;
-        turned.turned = true;
-        const SolverResult fromBottom = SolveTilings(free, stock, turned);
-        ASSERT_EQ(fromBottom.tilings, expected) << "round " << round;
-        ASSERT_EQ(fromBottom.found.size(), static_cast<std::size_t>(expected));
-        for (const auto& tiling : fromBottom.found)
-            EXPECT_TRUE(TilingMatches(tiling, free, stock)) << "round " << round;
+        // piece turned to the wrong kind or anchor shows); branching in reading order
+        // finds the same ones, either way up.
+        for (const auto& [turnedField, readingOrder] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            SolverLimits other;
+            other.tilings = 1000;
+            other.kept = 1000;
+            other.turned = turnedField;
+            other.readingOrder = readingOrder;
+            const SolverResult again = SolveTilings(free, stock, other);
+            SCOPED_TRACE(std::string(turnedField ? "turned" : "as it is") + (readingOrder ? ", reading order" : ""));
+            ASSERT_EQ(again.tilings, expected) << "round " << round;
+            ASSERT_EQ(again.found.size(), static_cast<std::size_t>(expected));
+            for (const auto& tiling : again.found) EXPECT_TRUE(TilingMatches(tiling, free, stock)) << "round " << round;
+        }
     }
 }
 
@@ -481,12 +485,20 @@ TEST(SolverTest, AgreesWithTheFirstCellSearchOnRectangles) {
         for (const auto& s : {stock, swapped}) {
             SCOPED_TRACE("round " + std::to_string(round));
             const SolverResult plain = SolveFirstFreeCell(free, s, 1000000);
-            const SolverResult result = SolveStage(free, s, 1000000);
             ASSERT_TRUE(plain.complete);
-            EXPECT_EQ(result.tilings, plain.tilings);
-            EXPECT_EQ(result.verdict, plain.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
-            for (const auto& tiling : result.found) EXPECT_TRUE(TilingCovers(tiling, free));
-            mostNodes = std::max(mostNodes, result.nodes);
+            // Each order the portfolio races: the field as it is, and turned in reading order.
+            for (const bool other : {false, true}) {
+                SolverLimits limits;
+                limits.tilings = 1000000;
+                limits.kept = 1000000;
+                limits.turned = other;
+                limits.readingOrder = other;
+                const SolverResult result = SolveTilings(free, s, limits);
+                EXPECT_EQ(result.tilings, plain.tilings) << (other ? "turned, reading order" : "as it is");
+                EXPECT_EQ(result.verdict, plain.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
+                for (const auto& tiling : result.found) EXPECT_TRUE(TilingMatches(tiling, free, s));
+                mostNodes = std::max(mostNodes, result.nodes);
+            }
         }
     }
     EXPECT_GT(mostNodes, 4096);  // long enough that remembered dead ends were used
