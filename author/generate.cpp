@@ -19,7 +19,10 @@ namespace {
 
 constexpr std::int32_t kAttemptsPerSlot = 60;
 constexpr std::int32_t kMostThreads = 64;
-constexpr std::int32_t kCandidatesPerSlot = 8;
+// Five candidates to choose the nearest to the target from: eight fitted the targets
+// a little closer but took nearly twice as long, the slots' attempts being most of a
+// set's time.
+constexpr std::int32_t kCandidatesPerSlot = 5;
 // The slots whose first attempts run before the rest, dearest first.
 constexpr std::size_t kSampledSlots = 6;
 constexpr std::int32_t kRelayRounds = 40;
