@@ -594,9 +594,10 @@ test('the difficulty chosen in the panel, or named in the address, goes to the g
         await game.page.fill('#new-set-seed', String(seed));
         await game.page.click('#new-set-button');
       }
-      await until(game.page, 'a message to the generator', () => window.workerMessages.length > 0);
+      // The workers are first asked what each slot costs, then to make slots.
+      await until(game.page, 'a slot asked of the generator', () => window.workerMessages.some(m => m.make));
       const messages = await game.page.evaluate(() => window.workerMessages);
-      assert.ok(messages.some(m => m.seed === seed && m.difficulty === difficulty),
+      assert.ok(messages.filter(m => m.make).every(m => m.make.seed === seed && m.make.difficulty === difficulty),
                 `${query || choose}: the generator was sent ${JSON.stringify(messages)}`);
       assert.equal(await game.page.inputValue('#new-set-difficulty'), difficulty);
       assert.equal((await panelOf(game.page)).state, 'working');
