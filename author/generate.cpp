@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::int32_t kAttemptsPerSlot = 60;
 constexpr std::int32_t kMostThreads = 64;
-// Five candidates to choose the nearest to the target from: eight fitted the targets
-// a little closer but took nearly twice as long, the slots' attempts being most of a
-// set's time.
-constexpr std::int32_t kCandidatesPerSlot = 5;
 // The slots whose first attempts run before the rest, dearest first.
 constexpr std::size_t kSampledSlots = 6;
 constexpr std::int32_t kRelayRounds = 40;
@@ -251,7 +247,8 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             slots.push_back(s);
             toMake.push_back(FigureCells(kFigures[figures[s]]));
         }
-    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, kCandidatesPerSlot);
+    const std::int32_t candidates = std::clamp<std::int32_t>(options.candidates, 1, kAttemptsPerSlot);
+    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, candidates);
 
     // The attempts of every slot, shared out among the threads. An attempt depends only
     // on the seed, its slot and its number, and a slot's stage on its attempts in order
@@ -295,7 +292,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             for (std::size_t i : order) {
                 SlotRun& run = runs[i];
                 if (run.used >= 0 || run.issued >= kAttemptsPerSlot) continue;
-                if (!ahead && run.foundSoFar + run.running >= kCandidatesPerSlot) continue;
+                if (!ahead && run.foundSoFar + run.running >= candidates) continue;
                 slot = i;
                 attempt = run.issued++;
                 ++run.running;
@@ -305,11 +302,11 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
     };
     // Settled once the attempts ended in an unbroken row from the first hold enough
     // candidates, or are all the slot has.
-    const auto settle = [](SlotRun& run) {
+    const auto settle = [candidates](SlotRun& run) {
         std::int32_t found = 0;
         for (std::int32_t a = 0; a < kAttemptsPerSlot && run.ended[a]; ++a) {
             found += run.results[a] ? 1 : 0;
-            if (found == kCandidatesPerSlot || a + 1 == kAttemptsPerSlot) {
+            if (found == candidates || a + 1 == kAttemptsPerSlot) {
                 run.used = a + 1;
                 return;
             }

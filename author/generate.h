@@ -32,6 +32,9 @@ struct GenerateOptions {
     std::array<bool, kStageCount> fill{};
     // Threads to make them with (1 to 64); the stages are the same for any number.
     std::int32_t threads = 1;
+    // The stages with one tiling a slot chooses the one nearest its target from (1 to
+    // 60): more fit the targets a little closer, and take about as much longer.
+    std::int32_t candidates = 5;
     // False: each made stage stays in the slot that made it, for PutInGradeOrder to
     // order once the parts of a set made apart (in two workers of the page) are joined.
     bool inGradeOrder = true;

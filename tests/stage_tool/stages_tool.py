@@ -180,9 +180,11 @@ COMMAND_LINES = [
     ("check of a missing file names it", ["check", "missing.bmp"], 1, None, r"missing\.bmp", NO_FILE),
     ("generate --slots without --from", ["generate", "--slots", "3", "gen_d.bmp"], 2, None, r"--from", "gen_d.bmp"),
     # A course by name or grades by number, not both; names and thread counts it does not know.
-    *[(f"generate {' '.join(bad)}", ["generate", *bad, "gen_e.bmp"], 2, None, r"--(difficulty|threads)", "gen_e.bmp")
+    *[(f"generate {' '.join(bad)}", ["generate", *bad, "gen_e.bmp"], 2, None, r"--(difficulty|threads|candidates)",
+       "gen_e.bmp")
       for bad in (["--difficulty", "steep", "--grades", "3..600"], ["--difficulty", "hard"], ["--difficulty", "Steep"],
-                  ["--threads", "0"], ["--threads", "65"], ["--threads", "two"])],
+                  ["--threads", "0"], ["--threads", "65"], ["--threads", "two"],
+                  ["--candidates", "0"], ["--candidates", "61"])],
 ]
 
 

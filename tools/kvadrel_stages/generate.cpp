@@ -1,7 +1,8 @@
 // kvadrel-stages generate: a stage file of new stages from the figure library.
 //
 //   generate [--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]
-//            [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N] OUT.bmp [OUT.txt]
+//            [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N] [--candidates N]
+//            OUT.bmp [OUT.txt]
 #include "author/generate.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 const char* const kGenerateUsage =
     "usage: kvadrel-stages generate [--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]\n"
     "                               [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N]\n"
-    "                               OUT.bmp [OUT.txt]\n";
+    "                               [--candidates N] OUT.bmp [OUT.txt]\n";
 
 bool ParseWhole(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) return false;
@@ -163,6 +164,13 @@ int CommandGenerate(const Args& args) {
                 return 2;
             }
             options.threads = static_cast<std::int32_t>(n);
+        } else if (a == "--candidates" && hasValue) {
+            if (!ParseWhole(args[++i], 1, 60, n)) {
+                std::fprintf(stderr, "kvadrel-stages: --candidates needs a number from 1 to 60, not \"%s\"\n",
+                             args[i].c_str());
+                return 2;
+            }
+            options.candidates = static_cast<std::int32_t>(n);
         } else if (a == "--shipped-figures") {
             options.figures = ShippedFigures();
         } else if (a == "--from" && hasValue) {

@@ -92,7 +92,7 @@ const Command kCommands[] = {
     {"generate", CommandGenerate,
      "[--seed N] [--difficulty gentle|standard|steep | --grades FIRST..LAST]\n"
      "           [--slots LIST --from FILE.bmp] [--shipped-figures] [--threads N]\n"
-     "           OUT.bmp [OUT.txt]",
+     "           [--candidates N] OUT.bmp [OUT.txt]",
      "thirty new stages from the figure library, each with\n"
      "one tiling and its hints, in rising grade; the same\n"
      "seed gives the same file, whatever --threads (default:\n"
@@ -104,7 +104,10 @@ const Command kCommands[] = {
      "with --difficulty); --slots\n"
      "(such as 1,4-9) makes only those, keeping the others\n"
      "of FILE.bmp; --shipped-figures uses the figures of\n"
-     "the shipped stages instead of the seed's. OUT.txt\n"
+     "the shipped stages instead of the seed's; --candidates\n"
+     "(1 to 60, default 5) is how many stages with one tiling\n"
+     "each slot chooses from: more fit the grades closer but\n"
+     "take longer. OUT.txt\n"
      "gets the stage text with each stage's figure and grade\n",
      ""},
 };
