@@ -256,7 +256,13 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             toMake.push_back(FigureCells(kFigures[figures[s]]));
         }
     const std::int32_t candidates = std::clamp<std::int32_t>(options.candidates, 1, kAttemptsPerSlot);
-    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, candidates);
+    const std::int32_t threads = std::clamp<std::int32_t>(options.threads, 1, kMostThreads);
+    // The meter's clock: seconds since the run began.
+    const auto began = std::chrono::steady_clock::now();
+    const auto since = [began](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
+    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, candidates, threads);
 
     // The attempts of every slot, shared out among the threads. An attempt depends only
     // on the seed, its slot and its number, and a slot's stage on its attempts in order
@@ -328,13 +334,14 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             std::size_t i = 0;
             std::int32_t a = 0;
             if (!next(i, a)) return;
+            meter.AttemptBegan(i, a, since(std::chrono::steady_clock::now()));
+            if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
             hold.unlock();
             std::seed_seq seeds{options.seed, static_cast<std::uint32_t>(slots[i]), static_cast<std::uint32_t>(a)};
             std::mt19937 random(seeds);
             Candidate c;
-            const auto began = std::chrono::steady_clock::now();
             const bool found = Attempt(toMake[i], random, runs[i].settled, c);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+            const auto ended = std::chrono::steady_clock::now();
             hold.lock();
             SlotRun& run = runs[i];
             --run.running;
@@ -347,12 +354,11 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             // result and its time say nothing.
             if (run.used >= 0) continue;
             settle(run);
-            meter.AttemptDone(i, took.count(), found);
-            if (run.used >= 0) meter.SlotDone(i);
+            meter.AttemptEnded(i, a, since(ended), found);
+            if (run.used >= 0) meter.SlotDone(i, since(ended));
             if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
         }
     };
-    const std::int32_t threads = std::clamp<std::int32_t>(options.threads, 1, kMostThreads);
     std::vector<std::thread> helpers;
     for (std::int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
     worker();
