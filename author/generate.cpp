@@ -2,6 +2,7 @@
 #include "author/generate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -150,11 +151,17 @@ void MarkNeighbours(const std::vector<SolverPlacement>& tiling, std::vector<char
         if (!redo[i] && random() % 2 == 0 && Touches(region, tiling[i])) redo[i] = 1;
 }
 
+// Set once an attempt's result can no longer matter: its slot settled on the attempts
+// before it. The attempt then ends at the next patch or round, its result unused.
+using Settled = std::atomic<bool>;
+
 // Re-lays, piece by piece, each small patch (a piece and its neighbours) that its own
 // pieces can tile in more than one way. Such patches are what makes most second tilings
 // of a big solid figure; the whole-figure count then only has far-reaching ones left.
-void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random) {
+void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std::mt19937& random,
+                   const Settled& settled) {
     for (std::size_t i = 0; i < tiling.size(); ++i) {
+        if (settled.load(std::memory_order_relaxed)) return;
         std::vector<char> patch(tiling.size(), 0);
         patch[i] = 1;
         FreeRows region{};
@@ -176,16 +183,17 @@ void RepairPatches(std::vector<SolverPlacement>& tiling, std::int32_t rings, std
 }
 
 // One seeded attempt: a random tiling of the figure, re-laid where a second tiling
-// differs from it until the grader finds it alone.
-bool Attempt(const FreeRows& figure, std::mt19937& random, Candidate& out) {
+// differs from it until the grader finds it alone. False too when `settled` cut it short.
+bool Attempt(const FreeRows& figure, std::mt19937& random, const Settled& settled, Candidate& out) {
     std::vector<SolverPlacement> tiling;
     if (!RandomTiling(figure, random, kTilerBudget, {}, tiling)) return false;
     std::vector<SolverPlacement> lastOther;
     std::int32_t stuck = 0;
     bool wide = false;  // the last other tiling moved most pieces: look at wider patches
     for (std::int32_t round = 0; round < kRelayRounds; ++round) {
-        RepairPatches(tiling, 1, random);
-        if (wide) RepairPatches(tiling, 2, random);
+        RepairPatches(tiling, 1, random, settled);
+        if (wide) RepairPatches(tiling, 2, random, settled);
+        if (settled.load(std::memory_order_relaxed)) return false;
         std::array<std::int32_t, kPieceCount> stock{};
         for (const SolverPlacement& p : tiling) ++stock[p.piece];
         const StageGrade grade = CountTilingsQuickly(figure, stock, kCountWorkBudget);
@@ -248,7 +256,13 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             toMake.push_back(FigureCells(kFigures[figures[s]]));
         }
     const std::int32_t candidates = std::clamp<std::int32_t>(options.candidates, 1, kAttemptsPerSlot);
-    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, candidates);
+    const std::int32_t threads = std::clamp<std::int32_t>(options.threads, 1, kMostThreads);
+    // The meter's clock: seconds since the run began.
+    const auto began = std::chrono::steady_clock::now();
+    const auto since = [began](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
+    GenerateProgressMeter meter(toMake, kAttemptsPerSlot, candidates, threads);
 
     // The attempts of every slot, shared out among the threads. An attempt depends only
     // on the seed, its slot and its number, and a slot's stage on its attempts in order
@@ -261,6 +275,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
         std::int32_t running = 0;
         std::int32_t foundSoFar = 0;  // among the ended ones
         std::int32_t used = -1;       // once settled: how many attempts, in order, decide the stage
+        Settled settled{false};       // used >= 0, for the attempts still running to see
     };
     std::vector<SlotRun> runs(slots.size());
     for (SlotRun& run : runs) {
@@ -308,6 +323,7 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             found += run.results[a] ? 1 : 0;
             if (found == candidates || a + 1 == kAttemptsPerSlot) {
                 run.used = a + 1;
+                run.settled.store(true, std::memory_order_relaxed);
                 return;
             }
         }
@@ -318,13 +334,14 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
             std::size_t i = 0;
             std::int32_t a = 0;
             if (!next(i, a)) return;
+            meter.AttemptBegan(i, a, since(std::chrono::steady_clock::now()));
+            if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
             hold.unlock();
             std::seed_seq seeds{options.seed, static_cast<std::uint32_t>(slots[i]), static_cast<std::uint32_t>(a)};
             std::mt19937 random(seeds);
             Candidate c;
-            const auto began = std::chrono::steady_clock::now();
-            const bool found = Attempt(toMake[i], random, c);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+            const bool found = Attempt(toMake[i], random, runs[i].settled, c);
+            const auto ended = std::chrono::steady_clock::now();
             hold.lock();
             SlotRun& run = runs[i];
             --run.running;
@@ -333,14 +350,15 @@ bool GenerateStages(const GenerateOptions& options, StageValues& values,
                 run.results[a] = std::move(c);
                 ++run.foundSoFar;
             }
-            const bool wasSettled = run.used >= 0;
-            if (!wasSettled) settle(run);
-            meter.AttemptDone(i, took.count(), found);
-            if (!wasSettled && run.used >= 0) meter.SlotDone(i);
+            // An attempt that ended after its slot settled may have been cut short: its
+            // result and its time say nothing.
+            if (run.used >= 0) continue;
+            settle(run);
+            meter.AttemptEnded(i, a, since(ended), found);
+            if (run.used >= 0) meter.SlotDone(i, since(ended));
             if (progress) progress(meter.Done(), GenerateProgressMeter::kTotal);
         }
     };
-    const std::int32_t threads = std::clamp<std::int32_t>(options.threads, 1, kMostThreads);
     std::vector<std::thread> helpers;
     for (std::int32_t t = 1; t < threads; ++t) helpers.emplace_back(worker);
     worker();

@@ -46,9 +46,9 @@ struct GeneratedStage {
     StageGrade grade;              // of every non-empty stage, kept ones too
 };
 
-// Called after each attempt, by whichever thread ran it, one call at a time, with the
-// share of the run's time gone: `done` out of `total`, which stays the same for the
-// whole run. `done` never falls and is `total` at the end and only then; elapsed time
+// Called as each attempt begins and ends, by whichever thread runs it, one call at a
+// time, with the share of the run's time gone: `done` out of `total`, which stays the
+// same for the whole run. `done` never falls and is `total` at the end and only then; elapsed time
 // and it give the time left. Only reported: it plays no part in the stages made.
 using GenerateProgress = std::function<void(std::int32_t done, std::int32_t total)>;
 

@@ -79,6 +79,13 @@ set(KVADREL_STAGES_TOOL_SOURCES
   tools/kvadrel_stages/check.cpp tools/kvadrel_stages/solve.cpp tools/kvadrel_stages/pixels.cpp
   tools/kvadrel_stages/grade.cpp tools/kvadrel_stages/generate.cpp tools/kvadrel_stages/pieces_help.cpp
   tools/kvadrel_stages/file_and_stage.cpp tools/kvadrel_stages/time_budget.cpp)
+# The cores the generator's threads default to: Linux reads the process's affinity.
+if(WIN32)
+  set(KVADREL_STAGES_CORES_SOURCES tools/kvadrel_stages/usable_cores_portable.cpp)
+else()
+  set(KVADREL_STAGES_CORES_SOURCES tools/kvadrel_stages/usable_cores_linux.cpp)
+endif()
+list(APPEND KVADREL_STAGES_TOOL_SOURCES ${KVADREL_STAGES_CORES_SOURCES})
 
 # Every game source of the layers up to app (author code excluded), for builds that
 # compile them in one go (the fuzz targets).

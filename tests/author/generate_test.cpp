@@ -157,10 +157,9 @@ TEST_F(GenerateTest, StagesAreUniqueRisingKeepTheOthersAndOpenInTheGame) {
     })) << error;
     EXPECT_GT(calls, 8);
     EXPECT_EQ(last, lastTotal);
-    // The whole only once the last slot is settled: that attempt's call, the closing
-    // one, and an attempt run ahead that ended after it.
-    EXPECT_GE(callsAtTotal, 2);
-    EXPECT_LE(callsAtTotal, 3);
+    // The whole only once the last slot is settled: that attempt's call and the closing
+    // one (an attempt run ahead that ends after it reports nothing).
+    EXPECT_EQ(callsAtTotal, 2);
     EXPECT_EQ(values[20], kept);
     EXPECT_FALSE(report[20].made);
     for (std::int32_t s = 0; s < 8; ++s) {
@@ -212,37 +211,109 @@ double Fraction(const GenerateProgressMeter& meter) {
     return static_cast<double>(meter.Done()) / GenerateProgressMeter::kTotal;
 }
 
+// One thread, one attempt after another, begun the moment the last ended.
+struct Sequence {
+    GenerateProgressMeter& meter;
+    double now = 0;
+    void Run(std::size_t slot, std::int32_t attempt, double seconds, bool found) {
+        meter.AttemptBegan(slot, attempt, now);
+        now += seconds;
+        meter.AttemptEnded(slot, attempt, now, found);
+    }
+};
+
 // Counting attempts, the table's early end (8 of 60 attempts) showed half the work
 // done after a moment, then the frame's long slot crawled through the other half.
-TEST(GenerateProgressTest, ASlotsShareFollowsItsWork) {
-    GenerateProgressMeter meter({Field(kTable), Field(kFrame)}, 60, 8);
+TEST(GenerateProgressTest, ASlotsShareFollowsItsTime) {
+    GenerateProgressMeter meter({Field(kTable), Field(kFrame)}, 60, 8, 1);
     EXPECT_EQ(meter.Done(), 0);
-    for (std::int32_t a = 0; a < 8; ++a)
-        meter.AttemptDone(0, (a == 0 ? 12 : 14) * kSecondsPerPlacement, true);  // 110 in all
-    meter.SlotDone(0);
+    Sequence run{meter};
+    for (std::int32_t a = 0; a < 8; ++a) run.Run(0, a, (a == 0 ? 12 : 14) * kSecondsPerPlacement, true);  // 110
+    meter.SlotDone(0, run.now);
     const double tableShare = double(kTableWork) / double(kTableWork + kFrameWork);
     EXPECT_LT(Fraction(meter), tableShare + 0.01);
 
-    // Through the frame: never back, and near the share of its work done, even though
+    // Through the frame: never back, and near the share of its time gone, even though
     // it took far more attempts than first thought.
-    std::int64_t worked = kTableWork;
+    const double total = double(kTableWork + kFrameWork) * kSecondsPerPlacement;
     std::int32_t found = 0, last = meter.Done();
-    for (std::int32_t a = 1; a <= kFrameAttempts; ++a) {
+    for (std::int32_t a = 0; a < kFrameAttempts; ++a) {
         SCOPED_TRACE(a);
-        const bool stage = a * 8 / kFrameAttempts > found;  // 8 spread over the 35
+        const bool stage = (a + 1) * 8 / kFrameAttempts > found;  // 8 spread over the 35
         found += stage ? 1 : 0;
-        meter.AttemptDone(1, double(kFrameWork / kFrameAttempts) * kSecondsPerPlacement, stage);
-        worked += kFrameWork / kFrameAttempts;
+        run.Run(1, a, double(kFrameWork / kFrameAttempts) * kSecondsPerPlacement, stage);
         EXPECT_GE(meter.Done(), last);
         last = meter.Done();
-        const double share = double(worked) / double(kTableWork + kFrameWork);
+        const double share = run.now / total;
         if (share >= 0.25 && share <= 0.75) {
             EXPECT_NEAR(Fraction(meter), share, 0.25);
         }
         EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
     }
-    meter.SlotDone(1);
+    meter.SlotDone(1, run.now);
     EXPECT_EQ(meter.Done(), GenerateProgressMeter::kTotal);
+}
+
+// A frame whose attempts took a second each and found a stage each time, the next one
+// begun at 4 s: what the meter shows as it runs on, with `threads` threads.
+TEST(GenerateProgressTest, AnAttemptStillRunningCounts) {
+    struct Case {
+        const char* what;
+        std::int32_t threads;
+        double now;
+        double atLeast, below;
+    };
+    // Four of five candidates at a second each: at 4 s, about 4 of 5 s. At 4.5 s the
+    // last is half through, at 6 s it ran two seconds, twice what one costs: it is
+    // taken to run on, not to be nearly done. The threads do not hurry one attempt.
+    const Case cases[] = {
+        {"just begun", 1, 4.0, 0.75, 0.85},
+        {"half through", 1, 4.5, 0.85, 0.95},
+        {"half through, 8 threads", 8, 4.5, 0.85, 0.95},
+        {"twice as long as one", 1, 6.0, 0.75, 0.9},
+        {"twice as long as one, 8 threads", 8, 6.0, 0.75, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GenerateProgressMeter meter({Field(kFrame)}, 60, 5, c.threads);
+        Sequence run{meter};
+        for (std::int32_t a = 0; a < 4; ++a) run.Run(0, a, 1.0, true);
+        meter.AttemptBegan(0, 4, run.now);
+        const std::int32_t before = meter.Done();
+        meter.Update(c.now);
+        EXPECT_GE(meter.Done(), before);
+        EXPECT_GE(Fraction(meter), c.atLeast);
+        EXPECT_LT(Fraction(meter), c.below);
+        // Only the slot's end is the whole.
+        meter.Update(c.now + 100);
+        EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
+        meter.AttemptEnded(0, 4, c.now + 100, true);
+        EXPECT_LT(meter.Done(), GenerateProgressMeter::kTotal);
+        meter.SlotDone(0, c.now + 100);
+        EXPECT_EQ(meter.Done(), GenerateProgressMeter::kTotal);
+    }
+}
+
+// Four small slots, the first made in five attempts of a second each: the fifteen or
+// so attempts left take 15 s on one thread, about 4 s on four. What a slot done or an
+// attempt never begun reports afterwards changes nothing.
+TEST(GenerateProgressTest, ThreadsShareTheWorkLeft) {
+    struct Case {
+        std::int32_t threads;
+        double share;
+    };
+    for (const Case c : {Case{1, 5.0 / 20.8}, Case{4, 5.0 / 9.0}}) {
+        SCOPED_TRACE(c.threads);
+        GenerateProgressMeter meter({Field(kTable), Field(kTable), Field(kTable), Field(kTable)}, 60, 5, c.threads);
+        Sequence run{meter};
+        for (std::int32_t a = 0; a < 5; ++a) run.Run(0, a, 1.0, true);
+        meter.SlotDone(0, run.now);
+        EXPECT_NEAR(Fraction(meter), c.share, 0.03);
+        const std::int32_t done = meter.Done();
+        meter.AttemptEnded(0, 5, run.now, true);  // of a slot done
+        meter.AttemptEnded(1, 0, run.now, true);  // never begun
+        EXPECT_EQ(meter.Done(), done);
+    }
 }
 
 TEST(GenerateProgressTest, AnAttemptOnABigOpenFigureIsEstimatedDearer) {
@@ -251,6 +322,10 @@ TEST(GenerateProgressTest, AnAttemptOnABigOpenFigureIsEstimatedDearer) {
     // Capped where the grader's budgets cap an attempt.
     EXPECT_EQ(EstimatedAttemptWork(open), EstimatedAttemptWork(Field(kFrame)));
     EXPECT_GT(EstimatedAttemptWork(FreeRows{}), 0);
+    // The biggest figures need several attempts a stage, small ones about one.
+    EXPECT_LT(EstimatedHitShare(open), 0.5 * EstimatedHitShare(Field(kTable)));
+    EXPECT_GT(EstimatedHitShare(open), 0);
+    EXPECT_LE(EstimatedHitShare(Field(kTable)), 1);
 }
 
 TEST(GenerateProgressTest, TheTimeLeftGoesAtThePaceSoFar) {

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "author/generate_progress.h"
@@ -20,6 +19,7 @@
 #include "draw/bmp_file.h"
 #include "files/files.h"
 #include "tools/kvadrel_stages/commands.h"
+#include "tools/kvadrel_stages/usable_cores.h"
 
 namespace {
 
@@ -116,8 +116,9 @@ private:
 
 int CommandGenerate(const Args& args) {
     GenerateOptions options = WholeSetOptions();
-    // Every core by default: the stages do not depend on how many threads make them.
-    options.threads = static_cast<std::int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    // A thread for each core the process may run on: more only fight over those cores,
+    // and the stages do not depend on how many threads make them.
+    options.threads = std::clamp<std::int32_t>(UsableCores(), 1, 64);
     bool slotsGiven = false, gradesGiven = false, difficultyGiven = false;
     std::string from, bmpPath, textPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
