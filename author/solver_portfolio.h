@@ -1,11 +1,12 @@
-// Deciding a stage within a time budget: the search (author/solver.h) alone first; when
-// it has not settled the stage after a moment, a second search beside it on the field
-// turned half a turn, branching in reading order (SolverLimits::readingOrder), and
+// Deciding a stage within a time budget: the search (author/solver.h), branching in
+// reading order (SolverLimits::readingOrder), alone first; when it has not settled the
+// stage after a moment, a second search beside it on the field turned half a turn, and
 // after a short while the SAT half (author/sat_tiling.h) too, each in a thread of its
 // own. The first to decide wins and stops the others. The search's root checks prove in
 // one position what the SAT solver cannot; the SAT solver settles stocks of few kinds
 // that the search takes minutes over. A build without the SAT
-// library has the search alone, in one order and one thread.
+// library has the search alone, in one order and one thread, on the cell the fewest
+// placements cover.
 #pragma once
 
 #include <array>
