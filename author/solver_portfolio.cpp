@@ -78,10 +78,10 @@ PortfolioResult DecideTilings(const FreeRows& free, const std::array<std::int32_
         };
         auto startSearch = [&](Decider who) {
             SolverLimits search = SearchLimits(limits, &race.stop);
-            // The second search differs in its branching too: from the last row up, in
-            // reading order, it settles the stocks the first one is slowest on.
+            // Both branch in reading order (SolverLimits::readingOrder), the second from
+            // the last row up: each settles stocks the other is slowest on.
             search.turned = who == Decider::TurnedSearch;
-            search.readingOrder = who == Decider::TurnedSearch;
+            search.readingOrder = true;
             if (limits.seconds > 0) search.seconds = secondsLeft();
             ++race.running;
             racers.emplace_back(

@@ -1,11 +1,12 @@
-// Deciding a stage within a time budget: the search (author/solver.h) alone first; when
-// it has not settled the stage after a moment, a second search beside it on the field
-// turned half a turn, branching in reading order (SolverLimits::readingOrder), and
-// after a short while the SAT half (author/sat_tiling.h) too, each in a thread of its
+// Deciding a stage within a time budget: the search (author/solver.h), branching in
+// reading order (SolverLimits::readingOrder), alone first; when it has not settled the
+// stage after a moment, a second search beside it on the field turned half a turn, and
+// after ten seconds the SAT half (author/sat_tiling.h) too, each in a thread of its
 // own. The first to decide wins and stops the others. The search's root checks prove in
 // one position what the SAT solver cannot; the SAT solver settles stocks of few kinds
 // that the search takes minutes over. A build without the SAT
-// library has the search alone, in one order and one thread.
+// library has the search alone, in one order and one thread, on the cell the fewest
+// placements cover.
 #pragma once
 
 #include <array>
@@ -25,10 +26,12 @@ struct PortfolioLimits {
     // The seconds of CPU time the search spends alone before a second search, of the
     // field turned half a turn (SolverLimits::turned), joins it (negative: never), and
     // before the SAT half joins. On whole fields of few kinds one of the two searches
-    // often settles in a tenth of the other's positions; the SAT half decides none of
-    // those sooner than a search, so it comes later.
+    // often settles in a tenth of the other's positions. The SAT half decided none of
+    // those sooner than a search, and as a third thread on two cores it halves the pace
+    // of the search it shares a core with, so it joins only when both searches have
+    // been at it long, for the stocks neither settles.
     double turnAfter = 0.05;
-    double satAfter = 1;
+    double satAfter = 10;
     bool sat = true;               // false: the search alone
     std::int64_t searchNodes = 0;  // stops the search after this many positions; 0: no limit
     // Passed to the SAT half (SatLimits::tamperModel), for the tests.

@@ -60,7 +60,7 @@ const char* const kGradeHelp =
 
 const char* const kWithSat =
     "The solver searches; when a stage takes it more than a moment, a second\n"
-    "search starts from the bottom row beside it, after a second a SAT solver\n"
+    "search starts from the bottom row beside it, after ten seconds a SAT solver\n"
     "(CaDiCaL) too, and the first answer counts.\n";
 const char* const kSearchAlone =
     "This build has no SAT solver: check and solve use the search alone, which\n"
