@@ -12,11 +12,14 @@
 
 namespace {
 
-// Cells as bits: cell (row r, column c) is bit 13 r + c. Column 12 of every row is never
-// free, so a piece that would reach past either side meets it (a piece is connected, so
-// it cannot jump over that column into the next row), and shifts need no edge masks.
-constexpr int kStride = kFieldColumns + 1;
-constexpr int kBits = kFieldRows * kStride;
+// Cells as bits: cell (row r, column c) is bit 14 r + c, on a board of 13 x 13 cells
+// that holds the field (13 rows of 12) and the field transposed (12 rows of 13).
+// Column 13 of every row is never free, so a piece that would reach past either side
+// meets it (a piece is connected, so it cannot jump over that column into the next
+// row), and shifts need no edge masks.
+constexpr int kBoardSide = std::max(kFieldRows, kFieldColumns);
+constexpr int kStride = kBoardSide + 1;
+constexpr int kBits = kBoardSide * kStride;
 constexpr int kWords = 3;
 static_assert(kBits <= 64 * kWords);
 
@@ -127,11 +130,12 @@ bool RegionsFit(const Board& free, Board near) {
     return true;
 }
 
-Board BoardFromRows(const FreeRows& rows) {
+// `transposed`: cell (r, c) of the field at row c, column r of the board.
+Board BoardFromRows(const FreeRows& rows, bool transposed = false) {
     Board b;
     for (int r = 0; r < kFieldRows; ++r)
         for (int c = 0; c < kFieldColumns; ++c)
-            if (IsFree(rows[r], c)) b.Set(r * kStride + c);
+            if (IsFree(rows[r], c)) b.Set(transposed ? c * kStride + r : r * kStride + c);
     return b;
 }
 
@@ -188,8 +192,8 @@ Tables MakeTables() {
             for (int i = 0; i < 4; ++i)
                 if (p + s.offset[i] < kBits) t.cells[k][p].Set(p + s.offset[i]);
     }
-    for (int r = 0; r < kFieldRows; ++r)
-        for (int c = 0; c < kFieldColumns; ++c) {
+    for (int r = 0; r < kBoardSide; ++r)
+        for (int c = 0; c < kBoardSide; ++c) {
             t.field.Set(r * kStride + c);
             t.columnMod4[c % 4].Set(r * kStride + c);
             t.rowMod4[r % 4].Set(r * kStride + c);
@@ -486,6 +490,50 @@ SolverPlacement TurnPlacement(const SolverPlacement& p) {
     return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
 }
 
+// Transposing the field: cell (r, c) goes to (c, r), and each piece to the orientation
+// that is it mirrored in the diagonal (one table both ways, as for the turn).
+std::array<std::int32_t, kPieceCount> MakeTransposedKinds() {
+    auto cells = [](std::int32_t k, bool transposed) {
+        std::array<std::pair<std::int32_t, std::int32_t>, 4> c{};  // (y, x), then sorted
+        for (int i = 0; i < 3; ++i) {
+            const Offset& o = pieceOffsets[k][i];
+            c[i + 1] = transposed ? std::pair{o.dx, o.dy} : std::pair{o.dy, o.dx};
+        }
+        std::sort(c.begin(), c.end());
+        const auto first = c[0];
+        for (auto& [y, x] : c) {
+            y -= first.first;
+            x -= first.second;
+        }
+        return c;
+    };
+    std::array<std::int32_t, kPieceCount> transposed{};
+    for (std::int32_t k = 0; k < kPieceCount; ++k)
+        for (std::int32_t j = 0; j < kPieceCount; ++j)
+            if (cells(k, true) == cells(j, false)) transposed[k] = j;
+    return transposed;
+}
+
+const std::array<std::int32_t, kPieceCount>& TransposedKinds() {
+    static const std::array<std::int32_t, kPieceCount> transposed = MakeTransposedKinds();
+    return transposed;
+}
+
+// A placement on the transposed board as the same piece on the field itself.
+SolverPlacement TransposePlacement(const SolverPlacement& p) {
+    const std::int32_t k = TransposedKinds()[p.piece];
+    std::int32_t firstX = p.gy - 2, firstY = p.gx - 2;
+    for (const Offset& o : pieceOffsets[p.piece]) {
+        const std::int32_t x = p.gy - 2 + o.dy, y = p.gx - 2 + o.dx;
+        if (y < firstY || (y == firstY && x < firstX)) {
+            firstX = x;
+            firstY = y;
+        }
+    }
+    const FirstCellShape& shape = FirstCellShapes()[k];
+    return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
+}
+
 }  // namespace
 
 bool RegionsFitPieces(FreeRows rows) {
@@ -533,14 +581,16 @@ SolverResult SolveTilings(const FreeRows& rows, const std::array<std::int32_t, k
 
     FreeRows field{};
     for (std::int32_t r = 0; r < kFieldRows; ++r) field[r] = FieldFreeBits(rows[r]);
-    const Board free = BoardFromRows(field);
+    const Board free = BoardFromRows(field, limits.transposed);
+    if (limits.transposed)
+        for (std::int32_t k = 0; k < kPieceCount; ++k) search.stock[TransposedKinds()[k]] = stock[k];
     std::int64_t total = 0;
     for (std::int32_t n : stock) {
         if (n < 0) return result;
         total += n;
     }
     if (total * 4 != free.Count()) return result;
-    if (!RegionsFit(free, free) || !ColumnAndRowSumsFit(search.t, free, stock)) {
+    if (!RegionsFit(free, free) || !ColumnAndRowSumsFit(search.t, free, search.stock)) {
         result.nodes = 1;
         return result;
     }
@@ -549,6 +599,9 @@ SolverResult SolveTilings(const FreeRows& rows, const std::array<std::int32_t, k
             std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(limits.seconds));
     search.Visit(free);
+    if (limits.transposed)
+        for (std::vector<SolverPlacement>& tiling : result.found)
+            for (SolverPlacement& p : tiling) p = TransposePlacement(p);
     result.verdict = !result.complete     ? SolverVerdict::Undecided
                      : result.tilings > 0 ? SolverVerdict::Found
                                           : SolverVerdict::None;

@@ -48,6 +48,12 @@ struct SolverLimits {
     // kinds, from the last row up, it settles the slowest stocks in a third to a half
     // of the positions.
     bool readingOrder = false;
+    // Search the field transposed (rows for columns), each piece mirrored in the
+    // diagonal with it: reading order on it is column by column on the field, which
+    // settles some whole fields of few kinds in a twentieth of the positions the rows
+    // take. Applied after `turned`. The tilings come back in the field's own
+    // orientation.
+    bool transposed = false;
 };
 
 struct SolverResult {

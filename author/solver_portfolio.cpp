@@ -78,9 +78,11 @@ PortfolioResult DecideTilings(const FreeRows& free, const std::array<std::int32_
         };
         auto startSearch = [&](Decider who) {
             SolverLimits search = SearchLimits(limits, &race.stop);
-            // Both branch in reading order (SolverLimits::readingOrder), the second from
-            // the last row up: each settles stocks the other is slowest on.
-            search.turned = who == Decider::TurnedSearch;
+            // All branch in reading order (SolverLimits::readingOrder), the second from
+            // the last row up, the third column by column from the last column: each
+            // settles stocks the others are slowest on.
+            search.turned = who != Decider::Search;
+            search.transposed = who == Decider::TransposedSearch;
             search.readingOrder = true;
             if (limits.seconds > 0) search.seconds = secondsLeft();
             ++race.running;
@@ -108,6 +110,7 @@ PortfolioResult DecideTilings(const FreeRows& free, const std::array<std::int32_
         };
         std::vector<Joiner> joiners;
         if (limits.turnAfter >= 0) joiners.push_back({limits.turnAfter, Decider::TurnedSearch});
+        if (limits.transposeAfter >= 0) joiners.push_back({limits.transposeAfter, Decider::TransposedSearch});
         joiners.push_back({limits.satAfter, Decider::Sat});
         std::stable_sort(joiners.begin(), joiners.end(),
                          [](const Joiner& a, const Joiner& b) { return a.after < b.after; });

@@ -1,7 +1,8 @@
 // Deciding a stage within a time budget: the search (author/solver.h), branching in
 // reading order (SolverLimits::readingOrder), alone first; when it has not settled the
-// stage after a moment, a second search beside it on the field turned half a turn, and
-// after ten seconds the SAT half (author/sat_tiling.h) too, each in a thread of its
+// stage after a moment, a second search beside it on the field turned half a turn,
+// after three seconds a third on the field turned and transposed (column by column),
+// and after ten seconds the SAT half (author/sat_tiling.h) too, each in a thread of its
 // own. The first to decide wins and stops the others. The search's root checks prove in
 // one position what the SAT solver cannot; the SAT solver settles stocks of few kinds
 // that the search takes minutes over. A build without the SAT
@@ -32,13 +33,19 @@ struct PortfolioLimits {
     // been at it long, for the stocks neither settles.
     double turnAfter = 0.05;
     double satAfter = 10;
+    // Likewise for a third search, of the field turned and transposed
+    // (SolverLimits::transposed): column by column, from the last column and the last
+    // row, it settles some whole fields that both other orders take a minute over. As
+    // a third thread on two cores it slows the other two by a third, so it joins once
+    // the stock has proved slow.
+    double transposeAfter = 3;
     bool sat = true;               // false: the search alone
     std::int64_t searchNodes = 0;  // stops the search after this many positions; 0: no limit
     // Passed to the SAT half (SatLimits::tamperModel), for the tests.
     std::function<void(std::vector<SolverPlacement>&)> tamperModel;
 };
 
-enum class Decider { Search, TurnedSearch, Sat };
+enum class Decider { Search, TurnedSearch, TransposedSearch, Sat };
 
 struct PortfolioResult {
     SolverResult result;  // the winner's; `nodes` are the deciding search's, else the first search's

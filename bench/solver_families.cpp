@@ -108,9 +108,10 @@ void RunPortfolioFamily(const SolverFamily& family, bool printFigures) {
                      "bench: %s / %s: %s by %s, tilings %d, %lld search nodes, %.3f s on two cores (CPU %.3f s, "
                      "the decider's %.3f s; wall %.3f s); stock",
                      family.name.c_str(), in.name.c_str(), VerdictName(result.verdict),
-                     decision.decider == Decider::Sat            ? "SAT"
-                     : decision.decider == Decider::TurnedSearch ? "the turned search"
-                                                                 : "search",
+                     decision.decider == Decider::Sat                ? "SAT"
+                     : decision.decider == Decider::TurnedSearch     ? "the turned search"
+                     : decision.decider == Decider::TransposedSearch ? "the transposed search"
+                                                                     : "search",
                      result.tilings, static_cast<long long>(result.nodes), seconds, decision.cpuSeconds,
                      decision.deciderCpuSeconds, wall);
         for (std::int32_t n : in.stock) std::fprintf(stderr, " %d", n);

@@ -326,15 +326,21 @@ TEST(SolverTest, AgreesWithAPlainCountOnRandomSmallFields) {
         // The field turned half a turn has as many tilings, and each comes back as a
         // tiling of the field itself with its own stock (the fields are lopsided, so a
         // piece turned to the wrong kind or anchor shows); branching in reading order
-        // finds the same ones, either way up.
-        for (const auto& [turnedField, readingOrder] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        // finds the same ones, either way up, and so does the field transposed.
+        struct Order {
+            bool turned, readingOrder, transposed;
+        };
+        for (const Order& order : {Order{true, false, false}, Order{false, true, false}, Order{true, true, false},
+                                   Order{false, true, true}, Order{true, true, true}}) {
             SolverLimits other;
             other.tilings = 1000;
             other.kept = 1000;
-            other.turned = turnedField;
-            other.readingOrder = readingOrder;
+            other.turned = order.turned;
+            other.readingOrder = order.readingOrder;
+            other.transposed = order.transposed;
             const SolverResult again = SolveTilings(free, stock, other);
-            SCOPED_TRACE(std::string(turnedField ? "turned" : "as it is") + (readingOrder ? ", reading order" : ""));
+            SCOPED_TRACE(std::string(order.turned ? "turned" : "as it is") +
+                         (order.readingOrder ? ", reading order" : "") + (order.transposed ? ", transposed" : ""));
             ASSERT_EQ(again.tilings, expected) << "round " << round;
             ASSERT_EQ(again.found.size(), static_cast<std::size_t>(expected));
             for (const auto& tiling : again.found) EXPECT_TRUE(TilingMatches(tiling, free, stock)) << "round " << round;
@@ -486,15 +492,19 @@ TEST(SolverTest, AgreesWithTheFirstCellSearchOnRectangles) {
             SCOPED_TRACE("round " + std::to_string(round));
             const SolverResult plain = SolveFirstFreeCell(free, s, 1000000);
             ASSERT_TRUE(plain.complete);
-            // Each order the portfolio races: the field as it is, and turned in reading order.
-            for (const bool other : {false, true}) {
+            // Each order the portfolio races: the field as it is, turned in reading order,
+            // and turned and transposed in reading order.
+            for (const int other : {0, 1, 2}) {
                 SolverLimits limits;
                 limits.tilings = 1000000;
                 limits.kept = 1000000;
-                limits.turned = other;
-                limits.readingOrder = other;
+                limits.turned = other > 0;
+                limits.readingOrder = other > 0;
+                limits.transposed = other == 2;
                 const SolverResult result = SolveTilings(free, s, limits);
-                EXPECT_EQ(result.tilings, plain.tilings) << (other ? "turned, reading order" : "as it is");
+                EXPECT_EQ(result.tilings, plain.tilings) << (other == 2   ? "turned and transposed"
+                                                             : other == 1 ? "turned, reading order"
+                                                                          : "as it is");
                 EXPECT_EQ(result.verdict, plain.tilings > 0 ? SolverVerdict::Found : SolverVerdict::None);
                 for (const auto& tiling : result.found) EXPECT_TRUE(TilingMatches(tiling, free, s));
                 mostNodes = std::max(mostNodes, result.nodes);
