@@ -60,8 +60,9 @@ const char* const kGradeHelp =
 
 const char* const kWithSat =
     "The solver searches; when a stage takes it more than a moment, a second\n"
-    "search starts from the bottom row beside it, after ten seconds a SAT solver\n"
-    "(CaDiCaL) too, and the first answer counts.\n";
+    "search starts from the bottom row beside it, after three seconds a third\n"
+    "column by column, after ten seconds a SAT solver (CaDiCaL) too, and the\n"
+    "first answer counts.\n";
 const char* const kSearchAlone =
     "This build has no SAT solver: check and solve use the search alone, which\n"
     "leaves some stages of few piece kinds undecided that other builds decide.\n";
