@@ -97,19 +97,19 @@ const Command kCommands[] = {
      "thirty new stages from the figure library, each with\n"
      "one tiling and its hints, in rising grade; the same\n"
      "seed gives the same file, whatever --threads (default:\n"
-     "every core), and seeds one or two apart share no\n"
-     "figure. --difficulty picks the course: gentle (grades\n"
-     "2..400), standard (3..6000, the default: easy to\n"
-     "fiendish) or steep (20..20000); --grades sets the\n"
-     "targets of the first and last stage instead (not both\n"
-     "with --difficulty); --slots\n"
-     "(such as 1,4-9) makes only those, keeping the others\n"
-     "of FILE.bmp; --shipped-figures uses the figures of\n"
-     "the shipped stages instead of the seed's; --candidates\n"
-     "(1 to 60, default 5) is how many stages with one tiling\n"
+     "a thread for each core it may use), and seeds one or\n"
+     "two apart share no figure. --difficulty picks the\n"
+     "course: gentle (grades 2..400), standard (3..6000, the\n"
+     "default: easy to fiendish) or steep (20..20000);\n"
+     "--grades sets the targets of the first and last stage\n"
+     "instead (not both with --difficulty); --slots (such as\n"
+     "1,4-9) makes only those, keeping the others of\n"
+     "FILE.bmp; --shipped-figures uses the figures of the\n"
+     "shipped stages instead of the seed's; --candidates (1\n"
+     "to 60, default 5) is how many stages with one tiling\n"
      "each slot chooses from: more fit the grades closer but\n"
-     "take longer. OUT.txt\n"
-     "gets the stage text with each stage's figure and grade\n",
+     "take longer. OUT.txt gets the stage text with each\n"
+     "stage's figure and grade\n",
      ""},
 };
 

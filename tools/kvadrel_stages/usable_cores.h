@@ -4,5 +4,5 @@
 #include <cstdint>
 
 // At least 1. Where the system can say, the cores the process is allowed (a taskset or
-// a container's share), else every core the machine has.
+// a container's set of cores), else every core the machine has.
 std::int32_t UsableCores();
