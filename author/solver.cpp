@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "author/first_cell_shapes.h"
 #include "core/field_bits.h"
@@ -441,31 +442,47 @@ struct Search {
     }
 };
 
-// Turning the field half a turn: cell (r, c) goes to (12 - r, 11 - c), and each piece
-// to the orientation that is it turned (a turn twice is no turn, so one table serves
-// both ways).
-std::array<std::int32_t, kPieceCount> MakeTurnedKinds() {
-    auto cells = [](std::int32_t k, std::int32_t sign) {
-        std::array<std::pair<std::int32_t, std::int32_t>, 4> c{};  // (y, x), then sorted
-        for (int i = 0; i < 3; ++i) c[i + 1] = {sign * pieceOffsets[k][i].dy, sign * pieceOffsets[k][i].dx};
-        std::sort(c.begin(), c.end());
-        const auto first = c[0];
-        for (auto& [y, x] : c) {
-            y -= first.first;
-            x -= first.second;
-        }
-        return c;
-    };
-    std::array<std::int32_t, kPieceCount> turned{};
+// Where an offset within a piece goes when the field is turned half a turn or
+// transposed, as (dy, dx); and the same for no change, to compare with.
+using OffsetMap = std::pair<std::int32_t, std::int32_t> (*)(std::int32_t dy, std::int32_t dx);
+std::pair<std::int32_t, std::int32_t> SameOffset(std::int32_t dy, std::int32_t dx) { return {dy, dx}; }
+std::pair<std::int32_t, std::int32_t> TurnedOffset(std::int32_t dy, std::int32_t dx) { return {-dy, -dx}; }
+std::pair<std::int32_t, std::int32_t> TransposedOffset(std::int32_t dy, std::int32_t dx) { return {dx, dy}; }
+
+// Each kind's cells through `map`, moved so that the first in reading order is at
+// (0, 0): the orientation the piece becomes.
+std::array<std::pair<std::int32_t, std::int32_t>, 4> MappedCells(std::int32_t k, OffsetMap map) {
+    std::array<std::pair<std::int32_t, std::int32_t>, 4> c{};  // (y, x), then sorted
+    for (int i = 0; i < 3; ++i) c[i + 1] = map(pieceOffsets[k][i].dy, pieceOffsets[k][i].dx);
+    std::sort(c.begin(), c.end());
+    const auto first = c[0];
+    for (auto& [y, x] : c) {
+        y -= first.first;
+        x -= first.second;
+    }
+    return c;
+}
+
+// The kind each kind becomes through `map`. A turn twice, or a transpose twice, is no
+// change, so one table serves both ways.
+std::array<std::int32_t, kPieceCount> MakeMappedKinds(OffsetMap map) {
+    std::array<std::int32_t, kPieceCount> mapped{};
     for (std::int32_t k = 0; k < kPieceCount; ++k)
         for (std::int32_t j = 0; j < kPieceCount; ++j)
-            if (cells(k, -1) == cells(j, 1)) turned[k] = j;
+            if (MappedCells(k, map) == MappedCells(j, SameOffset)) mapped[k] = j;
+    return mapped;
+}
+
+// Turning the field half a turn: cell (r, c) goes to (12 - r, 11 - c).
+const std::array<std::int32_t, kPieceCount>& TurnedKinds() {
+    static const std::array<std::int32_t, kPieceCount> turned = MakeMappedKinds(TurnedOffset);
     return turned;
 }
 
-const std::array<std::int32_t, kPieceCount>& TurnedKinds() {
-    static const std::array<std::int32_t, kPieceCount> turned = MakeTurnedKinds();
-    return turned;
+// Transposing the field: cell (r, c) goes to (c, r), each piece mirrored in the diagonal.
+const std::array<std::int32_t, kPieceCount>& TransposedKinds() {
+    static const std::array<std::int32_t, kPieceCount> transposed = MakeMappedKinds(TransposedOffset);
+    return transposed;
 }
 
 FreeRows TurnRows(const FreeRows& rows) {
@@ -474,64 +491,36 @@ FreeRows TurnRows(const FreeRows& rows) {
     return turned;
 }
 
-// A placement on the turned field as the same piece on the field itself: its cells
-// turned back, the kind turned back, the anchor found from the first cell.
+// A placement found on a board that is the field turned or transposed, as the same
+// piece on the field itself: its cells taken back through `toField` ((y, x) on the
+// board to (y, x) on the field), its kind through `kinds`, the anchor found from the
+// first cell.
+using CellMap = std::pair<std::int32_t, std::int32_t> (*)(std::int32_t y, std::int32_t x);
+SolverPlacement PlacementOnField(const SolverPlacement& p, const std::array<std::int32_t, kPieceCount>& kinds,
+                                 CellMap toField) {
+    auto [firstY, firstX] = toField(p.gy - 2, p.gx - 2);
+    for (const Offset& o : pieceOffsets[p.piece]) {
+        const auto [y, x] = toField(p.gy - 2 + o.dy, p.gx - 2 + o.dx);
+        if (y < firstY || (y == firstY && x < firstX)) {
+            firstX = x;
+            firstY = y;
+        }
+    }
+    const std::int32_t k = kinds[p.piece];
+    const FirstCellShape& shape = FirstCellShapes()[k];
+    return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
+}
+
 SolverPlacement TurnPlacement(const SolverPlacement& p) {
-    const std::int32_t k = TurnedKinds()[p.piece];
-    std::int32_t firstX = kFieldColumns - 1 - (p.gx - 2), firstY = kFieldRows - 1 - (p.gy - 2);
-    for (const Offset& o : pieceOffsets[p.piece]) {
-        const std::int32_t x = kFieldColumns - 1 - (p.gx - 2 + o.dx), y = kFieldRows - 1 - (p.gy - 2 + o.dy);
-        if (y < firstY || (y == firstY && x < firstX)) {
-            firstX = x;
-            firstY = y;
-        }
-    }
-    const FirstCellShape& shape = FirstCellShapes()[k];
-    return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
+    return PlacementOnField(p, TurnedKinds(), [](std::int32_t y, std::int32_t x) {
+        return std::pair<std::int32_t, std::int32_t>{kFieldRows - 1 - y, kFieldColumns - 1 - x};
+    });
 }
 
-// Transposing the field: cell (r, c) goes to (c, r), and each piece to the orientation
-// that is it mirrored in the diagonal (one table both ways, as for the turn).
-std::array<std::int32_t, kPieceCount> MakeTransposedKinds() {
-    auto cells = [](std::int32_t k, bool transposed) {
-        std::array<std::pair<std::int32_t, std::int32_t>, 4> c{};  // (y, x), then sorted
-        for (int i = 0; i < 3; ++i) {
-            const Offset& o = pieceOffsets[k][i];
-            c[i + 1] = transposed ? std::pair{o.dx, o.dy} : std::pair{o.dy, o.dx};
-        }
-        std::sort(c.begin(), c.end());
-        const auto first = c[0];
-        for (auto& [y, x] : c) {
-            y -= first.first;
-            x -= first.second;
-        }
-        return c;
-    };
-    std::array<std::int32_t, kPieceCount> transposed{};
-    for (std::int32_t k = 0; k < kPieceCount; ++k)
-        for (std::int32_t j = 0; j < kPieceCount; ++j)
-            if (cells(k, true) == cells(j, false)) transposed[k] = j;
-    return transposed;
-}
-
-const std::array<std::int32_t, kPieceCount>& TransposedKinds() {
-    static const std::array<std::int32_t, kPieceCount> transposed = MakeTransposedKinds();
-    return transposed;
-}
-
-// A placement on the transposed board as the same piece on the field itself.
 SolverPlacement TransposePlacement(const SolverPlacement& p) {
-    const std::int32_t k = TransposedKinds()[p.piece];
-    std::int32_t firstX = p.gy - 2, firstY = p.gx - 2;
-    for (const Offset& o : pieceOffsets[p.piece]) {
-        const std::int32_t x = p.gy - 2 + o.dy, y = p.gx - 2 + o.dx;
-        if (y < firstY || (y == firstY && x < firstX)) {
-            firstX = x;
-            firstY = y;
-        }
-    }
-    const FirstCellShape& shape = FirstCellShapes()[k];
-    return {k, firstX + shape.anchorDx + 2, firstY + shape.anchorDy + 2};
+    return PlacementOnField(p, TransposedKinds(), [](std::int32_t y, std::int32_t x) {
+        return std::pair<std::int32_t, std::int32_t>{x, y};
+    });
 }
 
 }  // namespace
