@@ -48,8 +48,9 @@ struct GeneratedStage {
 
 // Called as each attempt begins and ends, by whichever thread runs it, one call at a
 // time, with the share of the run's time gone: `done` out of `total`, which stays the
-// same for the whole run. `done` never falls and is `total` at the end and only then; elapsed time
-// and it give the time left. Only reported: it plays no part in the stages made.
+// same for the whole run. `done` never falls and is `total` at the end and only then;
+// elapsed time and it give the time left. Only reported: it plays no part in the
+// stages made.
 using GenerateProgress = std::function<void(std::int32_t done, std::int32_t total)>;
 
 // Makes the chosen slots of `values`. Returns false, with the reason in `error`, when
